@@ -1,0 +1,3 @@
+#ifndef TSLIB_H
+#define TSLIB_H
+#endif

@@ -1,0 +1,1 @@
+#include "win01_com.h"

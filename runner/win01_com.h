@@ -1,0 +1,3 @@
+#ifndef WIN01_COM_H
+#define WIN01_COM_H
+#endif
