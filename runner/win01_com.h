@@ -1,3 +1,73 @@
+// Screen 1, the serial connection screen: port listing, connect/disconnect,
+// automatic requests, test request, the traffic console and six status lines.
+// Its step functions bring the DC link up on the chain's ticks.
 #ifndef WIN01_COM_H
 #define WIN01_COM_H
-#endif
+
+#include <QWidget>
+#include <cstdint>
+
+class Console;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTimer;
+class hwinf;
+
+class T_winComPort : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit T_winComPort(hwinf* HWaccess, QWidget* parent = nullptr);
+    ~T_winComPort() override;
+
+    bool work_ini(uint16_t* nextScreen, uint8_t* useNavi);
+    bool working(uint16_t* nextScreen, uint8_t* useNavi);
+    void setButtons4autoStart();
+
+signals:
+    void connectButtonPressed();
+    void closeButtonPressed();
+    void autoSendButtonIsOn();
+    void autoSendButtonIsOff();
+
+private slots:
+    void callOpenSerial();
+    void callCloseSerial();
+    void callAutoSend();
+    void callConnectToggle();
+    void getDcTestRS232();
+    void callRefresh();
+    void newBaud();
+
+public slots:
+    void Nav_back();
+    void Nav_home();
+    void Nav_next();
+
+private:
+    void subPortInfo();
+    void updateGui();
+
+    Console* myDiagWindow = nullptr;
+    QComboBox* CB_portSel = nullptr;
+    QPushButton* connectButton = nullptr;
+    QPushButton* AutSendButton = nullptr;
+    QPushButton* TestButton = nullptr;
+    QPushButton* refreshButton = nullptr;
+    QLabel* LabelComState = nullptr;
+    QLabel* LabelHandshakes = nullptr;
+    QLabel* LabelRecieveFrame = nullptr;
+    QLabel* LabelResults = nullptr;
+    QLabel* LabelDataState = nullptr;
+    QLabel* LabelDatif = nullptr;
+    QGridLayout* myTabComLayout = nullptr;
+    hwinf* HWaccess = nullptr;
+    uint16_t myNextStep = 0;
+    uint8_t myStep = 0;
+    QTimer* myTO = nullptr;
+};
+
+#endif // WIN01_COM_H
