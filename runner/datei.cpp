@@ -1,1 +1,0 @@
-#include "datei.h"
