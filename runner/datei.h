@@ -4,6 +4,8 @@
 #define DATEI_H
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <cstdint>
 
@@ -46,5 +48,36 @@ uint16_t csv_getEntryAsUint(QByteArray sourceFile, uint32_t sequNr);
 uint32_t csv_getEntryAsUlong(QByteArray sourceFile, uint32_t sequNr);
 uint64_t csv_getEntryAs2Ulong(QByteArray sourceFile, uint32_t sequNr);
 QString csv_getEntryAsString(QByteArray sourceFile, uint32_t sequNr);
+
+// --- JSON record builder (one record under construction at a time) ----------
+// Keys and text values are escaped as JSON requires; an array without values
+// and a struct or record without pairs close as empty ones.
+
+void json_startRecord();
+void json_enterIntToRecord(QString attribute, uint32_t i_value);
+void json_enterTextToRecord(QString attribute, QString txt_value);
+void json_enterArrayToRecord(QString attribute, uint8_t* buf, uint32_t nrofVals);
+void json_enterStructToRecord(QString attribute);
+void json_finishStruct();
+void json_finishRecord();
+QString json_readbackRecordStr();
+QByteArray json_readbackRecordBa();
+
+// --- JSON search (the `filename` arguments are JSON text, not file names) -----
+// Texts that do not parse, or whose top level is an array, act as an empty
+// object. Keys are matched at the top level only.
+
+int json_nrOfPairsInFile(QByteArray filename);
+bool json_exists(QByteArray filename, QString searchForKey);
+bool json_remove(QByteArray filename, QString searchFor); // works on its own copy
+QString json_searchForStringInFile(QByteArray filename, QString searchFor);
+int json_searchForIntInFile(QByteArray filename, QString searchFor);
+bool json_searchForObjectInFile(QByteArray filename, QString searchFor, QJsonObject* oneObject);
+bool json_searchForArrayInFile(QByteArray filename, QString searchFor, QJsonArray* oneArray);
+int json_nrOfPairsInObject(QJsonObject objname);
+QString json_searchForStringInObject(QJsonObject objname, QString searchFor);
+int json_searchForIntInObject(QJsonObject objname, QString searchFor);
+int json_nrOfValuesInArray(QJsonArray arrayname);
+bool json_getValuesOfArray(QJsonArray arrayname, int* buf, int MaxBufferSize);
 
 #endif // DATEI_H
