@@ -1,1 +1,244 @@
+// Construction, port listing and the button slots of the serial connection
+// screen. The status refresh and the bring-up steps have files of their own.
 #include "win01_com.h"
+
+#include "console.h"
+#include "datei.h"
+#include "interfaces.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QTimer>
+
+namespace {
+
+// The baud rate is fixed; only the port comes from the operator.
+constexpr int baudNr = 5;
+const char* const baudText = "115200";
+
+QPushButton* makeButton(const QString& text, bool checkable, bool autoDefault)
+{
+    auto* button = new QPushButton(text);
+    button->setCheckable(checkable);
+    button->setAutoDefault(autoDefault);
+    return button;
+}
+
+} // namespace
+
+QStringList portListingTexts(const QSerialPortInfo& port)
+{
+    return {
+        QObject::tr(" \n Port: ") + port.portName(),
+        QObject::tr("Location: ") + port.systemLocation(),
+        QObject::tr("Description: ") + port.description(),
+        QObject::tr("Manufacturer: ") + port.manufacturer(),
+        QObject::tr("Serial number: ") + port.serialNumber(),
+        // Both identifiers read 0 when the port has none (no USB device).
+        QObject::tr("Vendor Id: ") + QString::number(port.vendorIdentifier(), 16),
+        QObject::tr("Product Id: ") + QString::number(port.productIdentifier(), 16),
+    };
+}
+
+T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
+    : QWidget(parent)
+    , HWaccess(HWaccess)
+{
+    myTabComLayout = new QGridLayout;
+    myTabComLayout->addWidget(new QLabel(tr("in System available Ports:")), 0, 0);
+    myTabComLayout->addWidget(new QLabel(tr("Serial traffic:")), 0, 1);
+
+    subPortInfo();
+
+    myDiagWindow = new Console;
+    myDiagWindow->setReadOnly(true);
+    myDiagWindow->setEnabled(true);
+    myTabComLayout->addWidget(myDiagWindow, 1, 1);
+
+    refreshButton = makeButton(tr("&refresh"), false, false);
+    myTabComLayout->addWidget(refreshButton, 2, 0);
+    connect(refreshButton, &QPushButton::clicked, this, &T_winComPort::callRefresh);
+
+    myTabComLayout->addWidget(new QLabel(tr("Port:")), 3, 0);
+    myTabComLayout->addWidget(new QLabel(tr("Baud:")), 5, 0);
+
+    LabelComState = new QLabel(HWaccess ? tr("not connected") : tr("no hardware access loaded"));
+    myTabComLayout->addWidget(LabelComState, 7, 0);
+
+    connectButton = makeButton(tr("&Connect"), true, true);
+    connectButton->setMaximumWidth(90);
+    connectButton->setMinimumHeight(50);
+    myTabComLayout->addWidget(connectButton, 8, 0);
+    connect(connectButton, &QPushButton::clicked, this, &T_winComPort::callConnectToggle);
+
+    TestButton = makeButton(tr("test Connection"), false, false);
+    TestButton->setMaximumWidth(150);
+    myTabComLayout->addWidget(TestButton, 2, 1);
+    connect(TestButton, &QPushButton::clicked, this, &T_winComPort::getDcTestRS232);
+
+    LabelHandshakes = new QLabel(QStringLiteral("HS"));
+    myTabComLayout->addWidget(LabelHandshakes, 3, 1);
+    LabelRecieveFrame = new QLabel(tr("slave receive"));
+    myTabComLayout->addWidget(LabelRecieveFrame, 4, 1);
+    LabelResults = new QLabel(tr("results line"));
+    myTabComLayout->addWidget(LabelResults, 5, 1);
+    LabelDataState = new QLabel(tr("datif line"));
+    myTabComLayout->addWidget(LabelDataState, 6, 1);
+    LabelDatif = new QLabel(tr("datif line"));
+    myTabComLayout->addWidget(LabelDatif, 7, 1);
+
+    AutSendButton = makeButton(tr("&Automatic reading"), true, true);
+    AutSendButton->setMinimumHeight(50);
+    myTabComLayout->addWidget(AutSendButton, 8, 1);
+    connect(AutSendButton, &QPushButton::clicked, this, &T_winComPort::callAutoSend);
+
+    setLayout(myTabComLayout);
+
+    myNextStep = 0;
+    myStep = 0;
+
+    // Start from a known state: link closed, automatic requests off.
+    callConnectToggle();
+    callAutoSend();
+
+    // A child, so it goes with the screen; the screen lives as long as the program.
+    myTO = new QTimer(this);
+    myTO->setObjectName(QStringLiteral("myTO"));
+    myTO->setSingleShot(true);
+    // Step 5 must come at least 2 s after automatic requests were switched on;
+    // a coarse timer may fire up to 5 % early.
+    myTO->setTimerType(Qt::PreciseTimer);
+    myTO->start(2000);
+}
+
+T_winComPort::~T_winComPort()
+{
+    close();
+}
+
+void T_winComPort::subPortInfo()
+{
+    QStringList listing;
+    QStringList portNames;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        listing << portListingTexts(port);
+        portNames << port.portName();
+    }
+
+    // An earlier listing goes entirely, so refreshing never piles up widgets.
+    for (int row : { 1, 4 }) {
+        if (QLayoutItem* old = myTabComLayout->itemAtPosition(row, 0)) {
+            QWidget* widget = old->widget();
+            myTabComLayout->removeWidget(widget);
+            delete widget;
+        }
+    }
+
+    auto* listView = new QListWidget;
+    listView->addItems(listing);
+    listView->setMaximumWidth(250);
+    myTabComLayout->addWidget(listView, 1, 0);
+
+    CB_portSel = new QComboBox;
+    CB_portSel->addItems(portNames);
+    CB_portSel->setMinimumHeight(30);
+    CB_portSel->setMaximumWidth(150);
+    QFont font = CB_portSel->font();
+    font.setPixelSize(15);
+    CB_portSel->setFont(font);
+    CB_portSel->setCurrentIndex(2);
+    myTabComLayout->addWidget(CB_portSel, 4, 0);
+}
+
+// Without a plug-in the link slots do nothing: no settings are stored for a
+// link that cannot be opened.
+
+void T_winComPort::callOpenSerial()
+{
+    if (!HWaccess)
+        return;
+    const QString portName = CB_portSel->currentText();
+    const QByteArray record = QByteArray("s,") + QByteArray::number(baudNr) + ',' + baudText + ','
+        + portName.toLatin1() + ',' + QByteArray::number(CB_portSel->currentIndex()) + ',';
+    datei_clearFile(portSettingsFile);
+    datei_writeToFile(portSettingsFile, record);
+
+    qDebug() << "winComPort opening serial with: " << baudNr << " " << QString(baudText) << " "
+             << portName;
+    HWaccess->dc_openSerial(baudNr, baudText, portName, 1);
+    emit connectButtonPressed();
+}
+
+void T_winComPort::callCloseSerial()
+{
+    if (!HWaccess)
+        return;
+    HWaccess->dc_closeSerial();
+    emit closeButtonPressed();
+}
+
+void T_winComPort::callAutoSend()
+{
+    if (!HWaccess)
+        return;
+    const bool on = AutSendButton->isChecked();
+    HWaccess->dc_autoRequest(on);
+    if (on)
+        emit autoSendButtonIsOn();
+    else
+        emit autoSendButtonIsOff();
+}
+
+void T_winComPort::callConnectToggle()
+{
+    if (connectButton->isChecked())
+        callOpenSerial();
+    else
+        callCloseSerial();
+}
+
+void T_winComPort::getDcTestRS232()
+{
+    // The answer is read by the bring-up steps.
+    if (HWaccess)
+        HWaccess->dc_requTestResponse();
+}
+
+void T_winComPort::callRefresh()
+{
+    subPortInfo();
+}
+
+void T_winComPort::newBaud()
+{
+    qDebug() << "new baud selected...";
+}
+
+void T_winComPort::Nav_back()
+{
+    myNextStep = 1;
+}
+
+void T_winComPort::Nav_home()
+{
+    myNextStep = 2;
+}
+
+void T_winComPort::Nav_next()
+{
+    myNextStep = 2;
+}
+
+void T_winComPort::setButtons4autoStart()
+{
+    for (QPushButton* button : { connectButton, AutSendButton }) {
+        button->setEnabled(true);
+        button->setDown(true);
+        button->setChecked(true);
+    }
+}

@@ -4,6 +4,7 @@
 #ifndef WIN01_COM_H
 #define WIN01_COM_H
 
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -12,8 +13,12 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QSerialPortInfo;
 class QTimer;
 class hwinf;
+
+// The seven caption-and-value texts one port adds to the port listing.
+QStringList portListingTexts(const QSerialPortInfo& port);
 
 class T_winComPort : public QWidget
 {
@@ -50,6 +55,12 @@ public slots:
 private:
     void subPortInfo();
     void updateGui();
+    void runStep();
+    void openPort();
+    void goToStep(uint8_t step, int waitMs);
+
+    // Written by callOpenSerial, read by the first bring-up step.
+    static constexpr const char* portSettingsFile = "../comport.csv";
 
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;

@@ -1,0 +1,121 @@
+// The step functions and the bring-up of the DC link: open the port, check
+// it, ask the DC for a test answer, switch on automatic requests and wait for
+// valid DC data. Any failure starts over, without limit.
+#include "win01_com.h"
+
+#include "datei.h"
+#include "interfaces.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Steps that act only once the step timer has run out.
+bool waitsForTimer(uint8_t step)
+{
+    return step == 1 || step == 2 || step == 3 || step == 5;
+}
+
+} // namespace
+
+bool T_winComPort::work_ini(uint16_t* nextScreen, uint8_t* useNavi)
+{
+    *nextScreen = 0;
+    *useNavi = 0x2A; // forward, home and back buttons grey and disabled
+    return false;
+}
+
+bool T_winComPort::working(uint16_t* nextScreen, uint8_t* useNavi)
+{
+    updateGui();
+    *nextScreen = 0;
+    *useNavi = 0;
+
+    // Without a plug-in there is no link to bring up.
+    if (HWaccess && !(waitsForTimer(myStep) && myTO->isActive()))
+        runStep();
+
+    if (myNextStep != 0) {
+        *nextScreen = myNextStep;
+        myNextStep = 0;
+    }
+    return false;
+}
+
+void T_winComPort::goToStep(uint8_t step, int waitMs)
+{
+    myStep = step;
+    myTO->start(waitMs);
+}
+
+void T_winComPort::runStep()
+{
+    switch (myStep) {
+    case 0:
+        openPort();
+        goToStep(1, 100);
+        break;
+    case 1:
+        if (HWaccess->dc_isPortOpen()) {
+            goToStep(2, 100);
+        } else {
+            qDebug() << "VimbroGui: port is still closed, restarting..";
+            goToStep(6, 100);
+        }
+        break;
+    case 2:
+        HWaccess->dc_requTestResponse();
+        goToStep(3, 100);
+        break;
+    case 3:
+        if (HWaccess->dc_readAnswTestResponse()) {
+            goToStep(4, 100);
+        } else {
+            qDebug() << "VimbroGui: got no answer from DC, retry..";
+            goToStep(6, 100);
+        }
+        break;
+    case 4:
+        HWaccess->dc_autoRequest(true);
+        AutSendButton->setChecked(true);
+        goToStep(5, 2000);
+        break;
+    case 5:
+        if (HWaccess->sys_areDCdataValid()) {
+            qDebug() << "VimbroGui: DC is connected";
+            myStep = 7;
+        } else {
+            qDebug() << "VimbroGui: auto request is not running, retry...";
+            goToStep(6, 100);
+        }
+        break;
+    case 6:
+        goToStep(0, 100);
+        break;
+    default: // 7: the link is up, the steps are finished
+        break;
+    }
+}
+
+void T_winComPort::openPort()
+{
+    const QByteArray settings = datei_readFromFile(portSettingsFile);
+    // Entry 0 is the record's marker and carries nothing.
+    const QString portName = csv_getEntryAsString(settings, 3);
+    if (!settings.isEmpty() && portName.isEmpty())
+        qDebug() << "VimbroGui: port settings hold no port name, using defaults";
+
+    if (portName.isEmpty()) {
+        // An empty port name would be opened for ever without success.
+        qDebug() << "VimbroGui: open serial with default values";
+        HWaccess->dc_openSerial(5, "115200", "ttymxc2", 1);
+        return;
+    }
+    HWaccess->dc_openSerial(
+        csv_getEntryAsInt(settings, 1), csv_getEntryAsString(settings, 2), portName, 1);
+    CB_portSel->setCurrentIndex(csv_getEntryAsInt(settings, 4));
+    connectButton->setChecked(true);
+}
