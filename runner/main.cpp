@@ -1,6 +1,8 @@
 #include "mainwindow.h"
+#include "supervision.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -15,5 +17,6 @@ int main(int argc, char** argv)
     if (VIMBRO_SHOW_WINDOW)
         myMainWin.show();
 
+    QTimer::singleShot(0, [] { supervision_notifyReady(); });
     return myapp.exec();
 }

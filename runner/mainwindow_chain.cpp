@@ -3,6 +3,7 @@
 // byte the screen returns.
 #include "mainwindow.h"
 
+#include "supervision.h"
 #include "win01_com.h"
 
 #include <QDebug>
@@ -75,6 +76,7 @@ void MainWindow::chainControl()
         enableNaviButtons(useNavi);
     if (busy)
         timerVendingTimeout->start();
+    supervision_tick();
 }
 
 void MainWindow::vendingTimeout()
