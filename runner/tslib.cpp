@@ -206,8 +206,8 @@ void putDate(
     const DateField fields[3] = { day, month, year };
     const uint8_t separator = sep == 1 ? '/' : sep < 32 ? '.' : sep;
 
-    uint8_t* at = buf;
     if (format < 6) {
+        uint8_t* at = buf;
         for (int i = 0; i < 3; ++i) {
             const DateField& field = fields[order[format][i]];
             if (i > 0)
