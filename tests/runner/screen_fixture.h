@@ -1,0 +1,82 @@
+// A serial connection screen on the recording stand-in, run from a subfolder
+// of a temporary folder so that its "../comport.csv" lands in that folder.
+// The screen's signals are noted in the stand-in's call record, so a test sees
+// whether a signal came after the call it follows.
+#ifndef SCREEN_FIXTURE_H
+#define SCREEN_FIXTURE_H
+
+#include "recording_hwinf.h"
+#include "win01_com.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QSerialPortInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+// What a selector of the listed ports shows after selecting index.
+inline int selectedAfter(int index)
+{
+    return index < QSerialPortInfo::availablePorts().size() ? index : -1;
+}
+
+class ScreenFixture
+{
+public:
+    explicit ScreenFixture(bool withHardware = true)
+        : previousDir(QDir::currentPath())
+    {
+        QDir(dir.path()).mkdir("work");
+        QDir::setCurrent(dir.filePath("work"));
+        screen = std::make_unique<T_winComPort>(withHardware ? &hw : nullptr, nullptr);
+        QObject::connect(screen.get(), &T_winComPort::connectButtonPressed,
+            [this] { hw.note("connectButtonPressed"); });
+        QObject::connect(screen.get(), &T_winComPort::closeButtonPressed,
+            [this] { hw.note("closeButtonPressed"); });
+        QObject::connect(screen.get(), &T_winComPort::autoSendButtonIsOn,
+            [this] { hw.note("autoSendButtonIsOn"); });
+        QObject::connect(screen.get(), &T_winComPort::autoSendButtonIsOff,
+            [this] { hw.note("autoSendButtonIsOff"); });
+    }
+    ~ScreenFixture()
+    {
+        screen.reset();
+        QDir::setCurrent(previousDir);
+    }
+
+    QString settingsPath() const { return dir.filePath("comport.csv"); }
+    void writeSettings(const QByteArray& content) const
+    {
+        QFile file(settingsPath());
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    }
+    QByteArray readSettings() const
+    {
+        QFile file(settingsPath());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    template <class T> T* cell(int row, int column) const
+    {
+        auto* grid = static_cast<QGridLayout*>(screen->layout());
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        return item ? qobject_cast<T*>(item->widget()) : nullptr;
+    }
+    QTimer* stepTimer() const
+    {
+        return screen->findChild<QTimer*>("myTO", Qt::FindDirectChildrenOnly);
+    }
+
+    QTemporaryDir dir;
+    RecordingHwinf hw;
+    std::unique_ptr<T_winComPort> screen;
+
+private:
+    QString previousDir;
+};
+
+#endif // SCREEN_FIXTURE_H
