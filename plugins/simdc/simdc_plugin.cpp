@@ -4,11 +4,21 @@
 
 using Text = SimulatedLink::Text;
 
+namespace {
+
+SimulationSettings announced(const SimulationSettings& settings)
+{
+    qDebug() << "simdc: simulated DC, scenario" << scenarioName(settings.scenario)
+             << "traffic period" << settings.trafficMs << "ms";
+    return settings;
+}
+
+} // namespace
+
 SimdcPlugin::SimdcPlugin()
-    : m_link(simulationSettingsFromEnvironment(), [this] { return m_clock.elapsed(); })
+    : m_link(announced(simulationSettingsFromEnvironment()), [this] { return m_clock.elapsed(); })
 {
     m_clock.start();
-    qDebug() << "simdc: simulated DC loaded";
 }
 
 bool SimdcPlugin::dc_openSerial(int baudNumber, QString baudText, QString portName, uint8_t) const
