@@ -1,0 +1,138 @@
+// The programs end to end: dVimbro built against the simulated DC, started as
+// a real process in a fresh working folder, brings up the DC link or retries
+// for ever in each failure scenario.
+#include "mainwindow.h"
+#include "running_program.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString connected = "VimbroGui: DC is connected";
+const QString defaults = "VimbroGui: open serial with default values";
+
+} // namespace
+
+class TestE2eBringup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void connectsFromFreshFolder();
+    void retriesForEver_data();
+    void retriesForEver();
+    void connectClickSettingsOpenNextStart();
+    void defaultBuildWithoutPlugin();
+
+private:
+    // A fresh temporary folder with the working folder "work" in it, so that
+    // ../comport.csv lands in the temporary folder.
+    QScopedPointer<QTemporaryDir> tempDir;
+    QString workDir;
+};
+
+void TestE2eBringup::init()
+{
+    tempDir.reset(new QTemporaryDir);
+    QVERIFY(tempDir->isValid());
+    QVERIFY(QDir(tempDir->path()).mkdir("work"));
+    workDir = tempDir->filePath("work");
+}
+
+void TestE2eBringup::connectsFromFreshFolder()
+{
+    RunningProgram dVimbro(DVIMBRO_SIMDC, workDir);
+    QVERIFY2(dVimbro.waitForLine(connected), qPrintable(dVimbro.logText()));
+
+    const QStringList lines = dVimbro.lines();
+    QVERIFY(lines.indexOf(defaults) >= 0);
+    QVERIFY(lines.indexOf(defaults) < lines.indexOf(connected));
+    QVERIFY(lines.filter(QRegularExpression("restarting|retry")).isEmpty());
+    QVERIFY(!QFile::exists(tempDir->filePath("comport.csv")));
+}
+
+void TestE2eBringup::retriesForEver_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("retryLine");
+
+    QTest::newRow("port never opens") << "port-never-opens"
+                                      << "VimbroGui: port is still closed, restarting..";
+    QTest::newRow("DC never answers") << "dc-never-answers"
+                                      << "VimbroGui: got no answer from DC, retry..";
+    QTest::newRow("data never valid") << "data-never-valid"
+                                      << "VimbroGui: auto request is not running, retry...";
+}
+
+void TestE2eBringup::retriesForEver()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QString, retryLine);
+
+    RunningProgram dVimbro(DVIMBRO_SIMDC, workDir, scenario);
+    QVERIFY2(dVimbro.waitForLine(retryLine, 3), qPrintable(dVimbro.logText()));
+    // Each cycle opens the port again from the defaults.
+    QVERIFY(dVimbro.lines().count(defaults) >= 3);
+    QVERIFY(!dVimbro.lines().contains(connected));
+}
+
+void TestE2eBringup::connectClickSettingsOpenNextStart()
+{
+    QVERIFY(QDir::setCurrent(workDir));
+    QString portName;
+    {
+        MainWindow window(nullptr, SIMDC_PLUGIN);
+        auto* ports = window.findChild<QComboBox*>();
+        QVERIFY(ports);
+        if (ports->count() == 0)
+            QSKIP("this machine lists no serial port to pick");
+        ports->setCurrentIndex(ports->count() - 1);
+        portName = ports->currentText();
+        QPushButton* connect = nullptr;
+        for (auto* button : window.findChildren<QPushButton*>())
+            if (button->text() == "&Connect")
+                connect = button;
+        QVERIFY(connect);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(connect, Qt::LeftButton);
+    }
+    QVERIFY(QDir::setCurrent(tempDir->path()));
+    QFile settings(tempDir->filePath("comport.csv"));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY2(settings.readAll().contains("," + portName.toLatin1() + ","), qPrintable(portName));
+
+    // The next start opens the stored port, not the defaults.
+    RunningProgram dVimbro(DVIMBRO_SIMDC, workDir);
+    QVERIFY2(dVimbro.waitForLine(connected), qPrintable(dVimbro.logText()));
+    QVERIFY(!dVimbro.lines().contains(defaults));
+}
+
+void TestE2eBringup::defaultBuildWithoutPlugin()
+{
+    if (DVIMBRO_USES_SIMDC)
+        QSKIP("this build points dVimbro at the simulated DC");
+    const QString plugin = DVIMBRO_PLUGIN;
+    if (QFileInfo::exists(plugin))
+        QSKIP("the machine's plug-in is installed here");
+    QPluginLoader loader(plugin);
+    QVERIFY(!loader.load());
+
+    RunningProgram dVimbro(DVIMBRO, workDir);
+    const QString errorLine = QString("\"%1\"").arg(loader.errorString());
+    QVERIFY2(dVimbro.waitForLine(errorLine), qPrintable(dVimbro.logText()));
+    const QStringList lines = dVimbro.lines();
+    QCOMPARE(lines.value(lines.indexOf(errorLine) - 1), QString("cannot load plugin"));
+    QVERIFY(dVimbro.keepsRunning(2000));
+}
+
+QTEST_MAIN(TestE2eBringup)
+#include "tst_e2e_bringup.moc"
