@@ -1,0 +1,72 @@
+#include "tick_cost.h"
+#include "bench_clock.h"
+#include "log_watch.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS
+#endif
+
+namespace {
+
+double processCpuMs()
+{
+    rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_utime.tv_sec * 1e3 + ru.ru_utime.tv_usec / 1e3 + ru.ru_stime.tv_sec * 1e3
+        + ru.ru_stime.tv_usec / 1e3;
+}
+
+} // namespace
+
+TickCost::TickCost(
+    QTimer* tick, QPlainTextEdit* console, int settleTicks, int ticks, QObject* parent)
+    : QObject(parent)
+    , settleTicks(settleTicks)
+    , ticks(ticks)
+{
+    connect(tick, &QTimer::timeout, this, &TickCost::onTick);
+    connect(console->document(), &QTextDocument::contentsChange, this, [this] {
+        if (counted >= 0)
+            ++consoleChanges;
+    });
+    watchLogFor(QStringLiteral("VimbroGui: DC is connected"), [this] { connected = true; });
+}
+
+void TickCost::onTick()
+{
+    if (!connected)
+        return;
+    if (counted < 0) {
+        if (settleTicks-- > 0)
+            return;
+        counted = 0;
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+        cpuStartMs = processCpuMs();
+        wallStartMs = benchMsSinceStart();
+        return;
+    }
+    if (++counted < ticks)
+        return;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS;
+    const double cpuMs = processCpuMs() - cpuStartMs;
+    const double wallMs = benchMsSinceStart() - wallStartMs;
+    benchMark("ticks", counted);
+    benchMark("console_changes", consoleChanges);
+    benchMark("cpu_ms", cpuMs);
+    benchMark("span_ms", wallMs);
+    benchMark("cpu_per_tick_us", cpuMs * 1000 / counted);
+    benchMark("core_pct", 100 * cpuMs / wallMs);
+    QCoreApplication::quit();
+}

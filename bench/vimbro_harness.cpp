@@ -1,0 +1,73 @@
+// Bench harness: builds the runner's window the way the program's main does,
+// against the simulated DC, and reports start-up marks or the cost of
+// connected ticks. The runner itself is not changed.
+//   vimbro_harness --startup
+//   vimbro_harness --tick-cost TICKS [--settle SETTLE_TICKS]
+//   vimbro_harness --trace-ticks N    also print the moment of the first N ticks
+#include "bench_clock.h"
+#include "mainwindow.h"
+#include "startup_marks.h"
+#include "tick_cost.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QTimer* chainTimer(const MainWindow& window)
+{
+    for (QTimer* timer : window.findChildren<QTimer*>())
+        if (timer->interval() == 100 && !timer->isSingleShot())
+            return timer;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName("VimbroGui");
+    app.setApplicationVersion("1.0.0");
+    const QStringList args = app.arguments();
+    const int costAt = args.indexOf("--tick-cost");
+    const int settleAt = args.indexOf("--settle");
+    const bool startup = args.contains("--startup");
+    if (!startup && args.indexOf("--trace-ticks") < 0
+        && (costAt < 0 || costAt + 1 >= args.size())) {
+        std::fprintf(stderr, "usage: vimbro_harness --startup | --tick-cost N [--settle M]\n");
+        return 2;
+    }
+
+    MainWindow window(nullptr, QStringLiteral(SIMDC_PATH));
+    QTimer* tick = chainTimer(window);
+    auto* console = window.findChild<QPlainTextEdit*>();
+    if (!tick || !console) {
+        std::fprintf(stderr, "vimbro_harness: chain timer or console not found\n");
+        return 1;
+    }
+    if (costAt >= 0) {
+        const int settle = settleAt >= 0 ? args.value(settleAt + 1).toInt() : 10;
+        new TickCost(tick, console, settle, args.value(costAt + 1).toInt(), &window);
+    } else {
+        new StartupMarks(tick, startup, &window);
+    }
+
+    const int traceAt = args.indexOf("--trace-ticks");
+    if (traceAt >= 0) {
+        const int traced = args.value(traceAt + 1).toInt();
+        QObject::connect(tick, &QTimer::timeout, &window, [traced, count = 0]() mutable {
+            if (++count <= traced)
+                benchMark(QByteArray("tick_ms_").append(QByteArray::number(count)).constData(),
+                    benchMsSinceStart());
+        });
+    }
+
+    window.setMinimumSize(800, 480);
+    window.setMaximumSize(800, 480);
+    window.setWindowTitle("Vimbro_V4.2 run tarnel master lib");
+    window.show();
+    return app.exec();
+}
