@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,6 +40,11 @@ MainWindow::MainWindow(QWidget* parent, const QString& pluginFile)
     : QMainWindow(parent)
     , pluginFile(pluginFile)
 {
+    // Under the window's style sheets every paint hands the style a fresh
+    // palette, so its pixmap cache keys never repeat: the cache would only fill
+    // with images never drawn again, growing the process by up to 10 MiB.
+    QPixmapCache::setCacheLimit(0);
+
     HWaccess = nullptr;
     loadPlugIn(1);
     startChainTimers();
