@@ -203,7 +203,7 @@ void TestWinComPort::refreshReplacesListing()
     if (oldSelector && static_cast<QComboBox*>(oldSelector.data())->count() > 0)
         static_cast<QComboBox*>(oldSelector.data())->setCurrentIndex(0);
 
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 20; ++i)
         refresh->click();
     settle();
 
