@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds VimbroGUI against the simulated DC, runs it on a virtual X display
+# from a fresh working folder until the DC link is up, and captures the screen
+# (800 x 480, the window's size) to docs/screenshot.png.
+# Usage: scripts/screenshot.sh [build dir]   (default: build-sim, as run.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build-sim}
+out=$root/docs/screenshot.png
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON -DVIMBRO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target VimbroGUI simdc -j2
+gui=$(cd "$build" && pwd)/VimbroGUI/VimbroGUI
+
+xvfb_pid=""
+gui_pid=""
+tmp=$(mktemp -d)
+cleanup() {
+    [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null && wait "$gui_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 77 120); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+        display=":$n"
+        break
+    fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+
+Xvfb "$display" -screen 0 800x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    xdpyinfo -display "$display" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+# ../comport.csv is relative to the working folder: keep it in the temporary folder.
+mkdir "$tmp/work"
+(cd "$tmp/work" && DISPLAY=$display QT_QPA_PLATFORM=xcb exec "$gui") >"$tmp/gui.log" 2>&1 &
+gui_pid=$!
+for _ in $(seq 200); do
+    grep -q "VimbroGui: DC is connected" "$tmp/gui.log" && break
+    kill -0 "$gui_pid" 2>/dev/null || { cat "$tmp/gui.log" >&2; exit 1; }
+    sleep 0.1
+done
+grep -q "VimbroGui: DC is connected" "$tmp/gui.log" || { cat "$tmp/gui.log" >&2; exit 1; }
+# A few more ticks, so the status lines and the console show the live link.
+sleep 1
+
+mkdir -p "$(dirname "$out")"
+import -display "$display" -window root "$out"
+echo "wrote $out"
