@@ -17,10 +17,6 @@
 
 namespace {
 
-// The baud rate is fixed; only the port comes from the operator.
-constexpr int baudNr = 5;
-const char* const baudText = "115200";
-
 QPushButton* makeButton(const QString& text, bool checkable, bool autoDefault)
 {
     auto* button = new QPushButton(text);

@@ -59,6 +59,10 @@ private:
     void openPort();
     void goToStep(uint8_t step, int waitMs);
 
+    // The baud rate is fixed; the port comes from the operator or the settings.
+    static constexpr int baudNr = 5;
+    static constexpr const char* baudText = "115200";
+    static constexpr const char* defaultPort = "ttymxc2";
     // Written by callOpenSerial, read by the first bring-up step.
     static constexpr const char* portSettingsFile = "../comport.csv";
 

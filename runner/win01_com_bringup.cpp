@@ -111,7 +111,7 @@ void T_winComPort::openPort()
     if (portName.isEmpty()) {
         // An empty port name would be opened for ever without success.
         qDebug() << "VimbroGui: open serial with default values";
-        HWaccess->dc_openSerial(5, "115200", "ttymxc2", 1);
+        HWaccess->dc_openSerial(baudNr, baudText, defaultPort, 1);
         return;
     }
     HWaccess->dc_openSerial(
