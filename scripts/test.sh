@@ -19,3 +19,5 @@ run_suite build
 echo "== sanitizer suite"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DVIMBRO_SANITIZE=ON
+echo "== board suite (armhf, Cortex-A9, emulated)"
+bash scripts/board-test.sh
