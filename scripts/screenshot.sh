@@ -16,9 +16,14 @@ gui=$(cd "$build" && pwd)/VimbroGUI/VimbroGUI
 xvfb_pid=""
 gui_pid=""
 tmp=$(mktemp -d)
+stop() { # <pid>: ends a process this script started
+    [ -z "$1" ] && return 0
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 cleanup() {
-    [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null && wait "$gui_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop "$gui_pid"
+    stop "$xvfb_pid"
     rm -rf "$tmp"
 }
 trap cleanup EXIT
