@@ -19,5 +19,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # Tests run through the emulator, which refuses instructions the A9 lacks.
 # No -L: the multiarch armhf libc provides the loader at its usual path.
-find_program(VIMBRO_QEMU_ARM NAMES qemu-arm-static qemu-arm REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${VIMBRO_QEMU_ARM};-cpu;cortex-a9")
+# Without an emulator the build still works; only ctest cannot run.
+find_program(VIMBRO_QEMU_ARM NAMES qemu-arm-static qemu-arm)
+if(VIMBRO_QEMU_ARM)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${VIMBRO_QEMU_ARM};-cpu;cortex-a9")
+endif()
