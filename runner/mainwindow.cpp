@@ -41,9 +41,10 @@ MainWindow::MainWindow(QWidget* parent, const QString& pluginFile)
     , pluginFile(pluginFile)
 {
     // Under the window's style sheets every paint hands the style a fresh
-    // palette, so its pixmap cache keys never repeat: the cache would only fill
-    // with images never drawn again, growing the process by up to 10 MiB.
-    QPixmapCache::setCacheLimit(0);
+    // palette, so most pixmap cache keys never repeat and the cache would fill
+    // with images never drawn again, up to 10 MiB. The few that do repeat (the
+    // group box frame, loaded from a file and drawn every tick) are small.
+    QPixmapCache::setCacheLimit(64);
 
     HWaccess = nullptr;
     loadPlugIn(1);
