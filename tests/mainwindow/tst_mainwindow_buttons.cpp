@@ -1,8 +1,7 @@
 // The window as built, and the two ways of setting the navigation buttons.
 #include "window_probe.h"
+#include "working_folder.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestMainWindowButtons : public QObject
@@ -20,15 +19,12 @@ private slots:
 private:
     void setNavi(MainWindow& window, const QString& state);
 
-    QTemporaryDir tempDir;
+    WorkingFolder tempDir;
 };
 
 void TestMainWindowButtons::initTestCase()
 {
-    // The screen reads ../comport.csv: keep it inside the temporary folder.
     QVERIFY(tempDir.isValid());
-    QVERIFY(QDir(tempDir.path()).mkdir("work"));
-    QVERIFY(QDir::setCurrent(tempDir.filePath("work")));
 }
 
 void TestMainWindowButtons::windowAfterConstruction()

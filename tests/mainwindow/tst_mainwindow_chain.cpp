@@ -2,9 +2,8 @@
 // time: the chain timer is stopped and ticks are made by calling its slot.
 #include "log_capture.h"
 #include "window_probe.h"
+#include "working_folder.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestMainWindowChain : public QObject
@@ -18,14 +17,12 @@ private slots:
     void navigationRequest();
 
 private:
-    QTemporaryDir tempDir;
+    WorkingFolder tempDir;
 };
 
 void TestMainWindowChain::initTestCase()
 {
     QVERIFY(tempDir.isValid());
-    QVERIFY(QDir(tempDir.path()).mkdir("work"));
-    QVERIFY(QDir::setCurrent(tempDir.filePath("work")));
 }
 
 void TestMainWindowChain::firstTickRunsWorkIniThenWorking()

@@ -4,11 +4,10 @@
 #include "interfaces.h"
 #include "log_capture.h"
 #include "window_probe.h"
+#include "working_folder.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestMainWindowLoading : public QObject
@@ -21,14 +20,12 @@ private slots:
     void loadPlugIn();
 
 private:
-    QTemporaryDir tempDir;
+    WorkingFolder tempDir;
 };
 
 void TestMainWindowLoading::initTestCase()
 {
     QVERIFY(tempDir.isValid());
-    QVERIFY(QDir(tempDir.path()).mkdir("work"));
-    QVERIFY(QDir::setCurrent(tempDir.filePath("work")));
 }
 
 void TestMainWindowLoading::loadPlugIn_data()

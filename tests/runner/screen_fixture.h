@@ -7,12 +7,11 @@
 
 #include "recording_hwinf.h"
 #include "win01_com.h"
+#include "working_folder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QSerialPortInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -26,10 +25,7 @@ class ScreenFixture
 {
 public:
     explicit ScreenFixture(bool withHardware = true)
-        : previousDir(QDir::currentPath())
     {
-        QDir(dir.path()).mkdir("work");
-        QDir::setCurrent(dir.filePath("work"));
         screen = std::make_unique<T_winComPort>(withHardware ? &hw : nullptr, nullptr);
         QObject::connect(screen.get(), &T_winComPort::connectButtonPressed,
             [this] { hw.note("connectButtonPressed"); });
@@ -39,11 +35,6 @@ public:
             [this] { hw.note("autoSendButtonIsOn"); });
         QObject::connect(screen.get(), &T_winComPort::autoSendButtonIsOff,
             [this] { hw.note("autoSendButtonIsOff"); });
-    }
-    ~ScreenFixture()
-    {
-        screen.reset();
-        QDir::setCurrent(previousDir);
     }
 
     QString settingsPath() const { return dir.filePath("comport.csv"); }
@@ -71,12 +62,9 @@ public:
         return screen->findChild<QTimer*>("myTO", Qt::FindDirectChildrenOnly);
     }
 
-    QTemporaryDir dir;
+    WorkingFolder dir;
     RecordingHwinf hw;
     std::unique_ptr<T_winComPort> screen;
-
-private:
-    QString previousDir;
 };
 
 #endif // SCREEN_FIXTURE_H
