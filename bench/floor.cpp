@@ -1,15 +1,18 @@
 // floor: the earliest moment the specified timers allow "DC is connected",
-// found by playing the chain and the bring-up steps against ideal timers
-// and printed with its derivation, tick by tick.
+// found by playing the chain and the bring-up steps against ideal timers and
+// printed with its derivation, tick by tick.
 //
 // Model: the chain timer starts at t = 0 and ticks every 100 ms. Tick 1 runs
-// work_ini; from tick 2 on each tick runs one step. A step that waits runs
-// only on a tick at which the single-shot step timer is no longer active. A
-// step timer is started inside a tick, so a little after the tick's moment
-// (by "epsilon", the tick's own work) and it runs out that much after a tick
-// of the grid: a 100 ms wait therefore outlives the next tick. The constructor
-// starts the step timer with 2000 ms, which step 0 ignores. The simulated DC
+// work_ini; from tick 2 on each tick runs one step. Steps 0, 4 and 6 run on
+// the tick they are reached; a waiting step only on a tick at which the
+// single-shot step timer is no longer active. At the earliest a timer started
+// on a tick has run out on the tick its period later. The constructor's
+// 2000 ms start of the step timer is ignored by step 0. The simulated DC
 // answers well inside each wait, so only the timers count.
+//
+// With a lag: a step timer starts a little after its tick (the tick's own
+// work), so on an exact grid it is still active one period later and each
+// wait takes one tick more. Both courses are printed; the floor is the first.
 #include <cstdio>
 
 namespace {
@@ -27,33 +30,46 @@ const Step steps[] = {
     { "step 2: request a test answer", true, 100 },
     { "step 3: test answer is there", true, 100 },
     { "step 4: automatic requests on", false, 2000 },
-    { "step 5: DC data valid -> \"VimbroGui: DC is connected\"", true, 0 },
+    { "step 5: DC data valid, \"VimbroGui: DC is connected\"", true, 0 },
 };
 
-} // namespace
+const long tickMs = 100;
 
-int main()
+// Returns the time of "DC is connected"; prints the course when asked.
+long play(double lagMs, bool print)
 {
-    const long tickMs = 100;
-    const double epsilonMs = 0.001;
-    double timerRunsOutAt = 2000 + epsilonMs;
-    std::printf("tick  time_ms  what\n");
-    std::printf("%4d  %7ld  work_ini (navigation buttons off)\n", 1, tickMs);
+    double timerRunsOutAt = 2000 + lagMs;
+    if (print)
+        std::printf(
+            "tick  time_ms  what\n%4d  %7ld  work_ini (navigation buttons off)\n", 1, tickMs);
     int step = 0;
-    long connectedMs = 0;
+    long at = 0;
     for (int tick = 2; step < 6; ++tick) {
         const long now = tick * tickMs;
         const Step& s = steps[step];
         if (s.waits && now < timerRunsOutAt)
             continue;
-        std::printf("%4d  %7ld  %s%s\n", tick, now, s.what,
-            s.waits ? " (first tick after the step timer ran out)" : "");
+        if (print)
+            std::printf(
+                "%4d  %7ld  %s%s\n", tick, now, s.what, s.waits ? " (step timer has run out)" : "");
         if (s.startsTimerMs > 0)
-            timerRunsOutAt = now + epsilonMs + s.startsTimerMs;
-        connectedMs = now;
+            timerRunsOutAt = now + lagMs + s.startsTimerMs;
+        at = now;
         ++step;
     }
-    std::printf("floor_ms %ld\n", connectedMs);
-    std::printf("target_ms %.0f (1.10 x floor)\n", connectedMs * 1.10);
+    return at;
+}
+
+} // namespace
+
+int main()
+{
+    const long floorMs = play(0, true);
+    const long laggedMs = play(0.001, false);
+    std::printf("floor_ms %ld\n", floorMs);
+    std::printf("target_ms %.0f (1.10 x floor)\n", floorMs * 1.10);
+    std::printf("lagged_ms %ld (each wait one tick longer: a step timer started just after its "
+                "tick outlives the tick one period later)\n",
+        laggedMs);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -34,6 +35,13 @@ QPushButton* buttonCaptioned(QWidget* window, const QString& caption)
         if (button->text() == caption)
             return button;
     return nullptr;
+}
+
+// Bytes the program holds on the heap: apart from resident memory, which also
+// counts freed memory the allocator keeps.
+long heapInUseKib()
+{
+    return long(mallinfo2().uordblks / 1024);
 }
 
 int widgetCount()
@@ -134,9 +142,9 @@ QComboBox* SoakDriver::portSelector() const
 void SoakDriver::progress(const char* what)
 {
     const long rss = procStatusKib("VmRSS");
-    std::printf("soak %s minute %.1f rss_kib %ld growth_kib %ld widgets %d console_lines %d "
-                "refreshes %d toggles %d\n",
-        what, clock.elapsed() / 60000.0, rss, rss - rssAtStartKib, widgetCount(),
+    std::printf("soak %s minute %.1f rss_kib %ld growth_kib %ld heap_kib %ld widgets %d "
+                "console_lines %d refreshes %d toggles %d\n",
+        what, clock.elapsed() / 60000.0, rss, rss - rssAtStartKib, heapInUseKib(), widgetCount(),
         console->document()->blockCount(), refreshCount, toggleCount);
     std::fflush(stdout);
 }

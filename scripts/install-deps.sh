@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools
           libqt5serialport5-dev libsystemd-dev fonts-dejavu-core xvfb xauth
-          x11-utils imagemagick "$@")
+          x11-utils imagemagick valgrind "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Benchmarks against the simulated DC. Prints each figure beside its
+# reference, both measured in this run, and writes them to
+# docs/performance.md between its "bench" markers.
+#
+#   bash scripts/bench.sh [--soak-minutes N]   (default 2; 0 skips the soak)
+#
+# Programs run on a private Xvfb display (BENCH_DISPLAY, default :88) with
+# the xcb platform, from a fresh working folder, so ../comport.csv is absent.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+soak_minutes=2
+while [ $# -gt 0 ]; do
+    case $1 in
+    --soak-minutes) soak_minutes=$2; shift 2 ;;
+    *) echo "usage: $0 [--soak-minutes N]" >&2; exit 2 ;;
+    esac
+done
+
+root=$PWD
+build=$root/build-bench
+runs=5
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON \
+    -DVIMBRO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target bench_launch bench_floor minimal_window vimbro_harness soak \
+    VimbroGUI dVimbro
+launch=$build/bench/bench_launch
+out=$build/bench-out
+rm -rf "$out" && mkdir -p "$out/run/work"
+cd "$out/run/work"
+
+export DISPLAY=${BENCH_DISPLAY:-:88} QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=100
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+value() { awk -v k="$1" '$1 == k { print $2 }'; } # <key> from "key value" lines
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
+
+# One launch, its "key value" lines appended to a file; a failed run stops the bench.
+measure() { # <file> <launch options and program...>
+    local file=$1; shift
+    rm -f ../comport.csv
+    "$launch" "$@" >>"$file.tmp"
+    echo "--" >>"$file.tmp"
+}
+# The values of one key over all runs, one a line.
+all() { grep -E "^$2 " "$1.tmp" | awk '{ print $2 }'; }
+
+echo "== floor"
+"$build/bench/bench_floor" | tee "$out/floor.txt"
+floor=$(value floor_ms <"$out/floor.txt")
+
+echo "== start to \"DC is connected\", $runs runs each"
+for _ in $(seq $runs); do
+    measure "$out/gui" --until "VimbroGui: DC is connected" --hold 1000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+    measure "$out/daemon" --until "VimbroGui: DC is connected" --hold 1000 -- "$build/dVimbro/dVimbro" 2>/dev/null
+    measure "$out/minimal" --until "bench shown_ms" --hold 3000 -- "$build/bench/minimal_window"
+    # Without a display server the shown window maps no GL libraries.
+    QT_QPA_PLATFORM=offscreen measure "$out/gui_offscreen" --until "VimbroGui: DC is connected" \
+        --hold 1000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+    QT_QPA_PLATFORM=offscreen measure "$out/minimal_offscreen" --until "bench shown_ms" --hold 3000 \
+        -- "$build/bench/minimal_window" 2>/dev/null
+done
+gui_connected=$(all "$out/gui" until_ms | median)
+daemon_connected=$(all "$out/daemon" until_ms | median)
+
+echo "== start to window shown and first tick, $runs runs each"
+for _ in $(seq $runs); do
+    measure "$out/harness_startup" -- "$build/bench/vimbro_harness" --startup 2>/dev/null
+    measure "$out/minimal_startup" -- "$build/bench/minimal_window" --startup
+done
+shown=$(all "$out/harness_startup" shown_ms | median)
+tick1=$(all "$out/harness_startup" first_tick_ms | median)
+min_shown=$(all "$out/minimal_startup" shown_ms | median)
+min_tick1=$(all "$out/minimal_startup" first_tick_ms | median)
+
+gui_rss=$(all "$out/gui" maxrss_kib | median)
+daemon_rss=$(all "$out/daemon" maxrss_kib | median)
+min_rss=$(all "$out/minimal" maxrss_kib | median)
+gui_rss_off=$(all "$out/gui_offscreen" maxrss_kib | median)
+min_rss_off=$(all "$out/minimal_offscreen" maxrss_kib | median)
+
+echo "== CPU per connected tick (600 ticks, then 100 ticks under callgrind)"
+measure "$out/ticks" --timeout 180000 -- "$build/bench/vimbro_harness" --tick-cost 600 2>/dev/null
+tick_us=$(all "$out/ticks" cpu_per_tick_us | median)
+tick_pct=$(all "$out/ticks" core_pct | median)
+rm -f "$out"/callgrind.out.*
+valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.out.%p" \
+    "$build/bench/vimbro_harness" --tick-cost 100 >"$out/callgrind.log" 2>&1
+profile=$(grep -l '^totals: [1-9]' "$out"/callgrind.out.* | awk 'NR == 1')
+tick_ir=$(awk '/^totals:/ { printf "%.0f", $2 / 100 }' "$profile")
+callgrind_annotate --inclusive=yes "$profile" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | awk 'NR <= 40' \
+    >"$out/callgrind-top.txt"
+
+soak_line=""
+if [ "$soak_minutes" != 0 ]; then
+    echo "== soak, $soak_minutes min"
+    refreshes=$(awk -v m="$soak_minutes" 'BEGIN { printf "%d", m * 10000 / 60 }')
+    toggles=$(awk -v m="$soak_minutes" 'BEGIN { printf "%d", m * 1000 / 60 }')
+    QT_QPA_PLATFORM=offscreen "$build/bench/soak" --minutes "$soak_minutes" \
+        --refreshes "$refreshes" --toggles "$toggles" 2>/dev/null | tee "$out/soak.txt"
+    soak_line=$(grep '^soak result' "$out/soak.txt")
+fi
+cd "$root"
+
+r_connected=$(ratio "$gui_connected" "$floor")
+r_daemon=$(ratio "$daemon_connected" "$floor")
+r_shown=$(ratio "$shown" "$min_shown")
+r_tick1=$(ratio "$tick1" "$min_tick1")
+r_gui_rss=$(ratio "$gui_rss" "$min_rss")
+r_daemon_rss=$(ratio "$daemon_rss" "$min_rss")
+r_gui_rss_off=$(ratio "$gui_rss_off" "$min_rss_off")
+soak_growth=$(echo "$soak_line" | awk '{ for (i = 1; i < NF; ++i) if ($i == "rss_growth_kib") print $(i + 1) }')
+
+table=$(
+    cat <<EOF
+| Figure | Measured | Reference (same run) | Ratio | Target | |
+|---|---|---|---|---|---|
+| start to "DC is connected", VimbroGUI (median of $runs) | ${gui_connected} ms | floor ${floor} ms | ${r_connected} | ≤ 1.10 | $(verdict "$r_connected" 1.10) |
+| start to "DC is connected", dVimbro (median of $runs) | ${daemon_connected} ms | floor ${floor} ms | ${r_daemon} | ≤ 1.10 | $(verdict "$r_daemon" 1.10) |
+| start to window shown (median of $runs) | ${shown} ms | minimal window ${min_shown} ms | ${r_shown} | ≤ 1.25 | $(verdict "$r_shown" 1.25) |
+| start to first tick (median of $runs) | ${tick1} ms | minimal window ${min_tick1} ms | ${r_tick1} | ≤ 1.25 | $(verdict "$r_tick1" 1.25) |
+| peak resident memory, VimbroGUI | ${gui_rss} KiB | minimal window ${min_rss} KiB | ${r_gui_rss} | ≤ 1.25 | $(verdict "$r_gui_rss" 1.25) |
+| peak resident memory, dVimbro | ${daemon_rss} KiB | minimal window ${min_rss} KiB | ${r_daemon_rss} | ≤ 1.25 | $(verdict "$r_daemon_rss" 1.25) |
+| peak resident memory, VimbroGUI, offscreen platform | ${gui_rss_off} KiB | minimal window, offscreen ${min_rss_off} KiB | ${r_gui_rss_off} | ≤ 1.25 | $(verdict "$r_gui_rss_off" 1.25) |
+| CPU per connected tick, traffic every tick | ${tick_us} µs, ${tick_pct} % of one core; ${tick_ir} instructions | — | — | ≤ 0.3 % | $(verdict "$tick_pct" 0.3) |
+EOF
+)
+if [ -n "$soak_line" ]; then
+    table+=$'\n'"| resident memory growth, ${soak_minutes} min soak | ${soak_growth} KiB | start of the soak | — | < 256 KiB | $(awk -v g="$soak_growth" 'BEGIN { print (g < 256) ? "met" : "MISSED" }') |"
+fi
+
+echo
+echo "$table"
+[ -n "$soak_line" ] && echo && echo "$soak_line"
+
+# Replace what lies between the markers of docs/performance.md.
+doc=docs/performance.md
+{
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)), load average before: $(cut -d' ' -f1-3 /proc/loadavg)."
+    echo
+    echo "$table"
+    [ -n "$soak_line" ] && printf '\n```\n%s\n```\n' "$soak_line"
+    echo
+    echo "Heaviest functions of the connected ticks (callgrind, inclusive, 100 ticks):"
+    echo
+    echo '```'
+    head -15 "$out/callgrind-top.txt" | cut -c1-150
+    echo '```'
+} >"$out/section.md"
+{ echo '```'; cat "$out/floor.txt"; echo '```'; } >"$out/floor.md"
+awk -v section="$out/section.md" -v floor="$out/floor.md" '
+    /<!-- bench:begin -->/ { print; while ((getline line < section) > 0) print line; skip = 1; next }
+    /<!-- bench:end -->/ { skip = 0 }
+    /<!-- floor:begin -->/ { print; while ((getline line < floor) > 0) print line; skip = 1; next }
+    /<!-- floor:end -->/ { skip = 0 }
+    !skip { print }
+' "$doc" >"$out/performance.md"
+cp "$out/performance.md" "$doc"
+echo "written to $doc"
