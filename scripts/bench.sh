@@ -95,8 +95,11 @@ valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrin
     "$build/bench/vimbro_harness" --tick-cost 100 >"$out/callgrind.log" 2>&1
 profile=$(grep -l '^totals: [1-9]' "$out"/callgrind.out.* | awk 'NR == 1')
 tick_ir=$(awk '/^totals:/ { printf "%.0f", $2 / 100 }' "$profile")
-callgrind_annotate --inclusive=yes "$profile" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | awk 'NR <= 40' \
-    >"$out/callgrind-top.txt"
+# Where the ticks go: the runner's own work and the painting it causes.
+callgrind_annotate --inclusive=yes "$profile" 2>/dev/null | sed '/Auto-annotated source/,$d' |
+    grep -E '^ *[0-9,]+ \(' |
+    grep -E 'PROGRAM TOTALS|chainControl|updateGui|Console::putText|paintEvent|qDrawBorderPixmap|QXcbBackingStore::flush|QPixmap::QPixmap\(QString' |
+    grep -v '  runner/' | awk 'NR <= 20' | sed -E 's/\) \[[^]]*\]$/)/; s/\(QPaintEvent\*\)//' >"$out/callgrind-top.txt"
 
 soak_line=""
 if [ "$soak_minutes" != 0 ]; then
@@ -148,10 +151,10 @@ doc=docs/performance.md
     echo "$table"
     [ -n "$soak_line" ] && printf '\n```\n%s\n```\n' "$soak_line"
     echo
-    echo "Heaviest functions of the connected ticks (callgrind, inclusive, 100 ticks):"
+    echo "Where 100 connected ticks go (callgrind, inclusive instructions):"
     echo
     echo '```'
-    head -15 "$out/callgrind-top.txt" | cut -c1-150
+    cut -c1-130 "$out/callgrind-top.txt"
     echo '```'
 } >"$out/section.md"
 { echo '```'; cat "$out/floor.txt"; echo '```'; } >"$out/floor.md"
