@@ -1,6 +1,10 @@
 #include "console.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 
 Console::Console(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -11,6 +15,36 @@ Console::Console(QWidget* parent)
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, Qt::blue);
     setPalette(p);
+    // The viewport paints its own background (paintEvent), so an update of
+    // the text need not repaint the styled group boxes beneath it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Console::paintEvent(QPaintEvent* event)
+{
+    // What Qt paints behind a non-opaque viewport: the console's own
+    // background (the style sheet's, drawn by the scroll area), then the
+    // viewport's.
+    QWidget* view = viewport();
+    {
+        QPainter painter(view);
+        painter.translate(-view->pos());
+        paintBackgroundOf(painter, event->rect().translated(view->pos()), this);
+        painter.resetTransform();
+        paintBackgroundOf(painter, event->rect(), view);
+    }
+    QPlainTextEdit::paintEvent(event);
+}
+
+void Console::paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* widget)
+{
+    if (widget->autoFillBackground())
+        painter.fillRect(rect, widget->palette().brush(widget->backgroundRole()));
+    if (widget->testAttribute(Qt::WA_StyledBackground)) {
+        QStyleOption option;
+        option.initFrom(widget);
+        widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
+    }
 }
 
 void Console::putText(QString text)

@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+class QPainter;
+
 class Console : public QPlainTextEdit
 {
     Q_OBJECT
@@ -14,6 +16,12 @@ public:
 
     void putText(QString text);
     void putData(const QByteArray& data);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static void paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* widget);
 };
 
 #endif // CONSOLE_H
