@@ -15,5 +15,7 @@ cd build-sim/run/work
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec ../../VimbroGUI/VimbroGUI
 else
+    # No display: dVimbro never shows its window, but Qt still needs a platform.
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     exec ../../dVimbro/dVimbro
 fi
