@@ -159,10 +159,15 @@ void T_winComPort::callOpenSerial()
     if (!HWaccess)
         return;
     const QString portName = CB_portSel->currentText();
-    const QByteArray record = QByteArray("s,") + QByteArray::number(baudNr) + ',' + baudText + ','
-        + portName.toLatin1() + ',' + QByteArray::number(CB_portSel->currentIndex()) + ',';
+    // One record, no line end: every entry keeps its comma.
+    csv_startCreatingFile();
+    csv_addTextToFile(QStringLiteral("s"));
+    csv_addIntToFile(baudNr);
+    csv_addTextToFile(QString::fromLatin1(baudText));
+    csv_addTextToFile(portName);
+    csv_addIntToFile(CB_portSel->currentIndex());
     datei_clearFile(portSettingsFile);
-    datei_writeToFile(portSettingsFile, record);
+    datei_writeToFile(portSettingsFile, csv_readbackArray());
 
     qDebug() << "winComPort opening serial with: " << baudNr << " " << QString(baudText) << " "
              << portName;

@@ -58,6 +58,8 @@ private:
     void runStep();
     void openPort();
     void goToStep(uint8_t step, int waitMs);
+    // Logs why the link is not up and starts over from opening the port.
+    void restartAfter(const char* failure);
 
     // The baud rate is fixed; the port comes from the operator or the settings.
     static constexpr int baudNr = 5;

@@ -51,6 +51,12 @@ void T_winComPort::goToStep(uint8_t step, int waitMs)
     myTO->start(waitMs);
 }
 
+void T_winComPort::restartAfter(const char* failure)
+{
+    qDebug() << failure;
+    goToStep(6, 100);
+}
+
 void T_winComPort::runStep()
 {
     switch (myStep) {
@@ -59,24 +65,20 @@ void T_winComPort::runStep()
         goToStep(1, 100);
         break;
     case 1:
-        if (HWaccess->dc_isPortOpen()) {
+        if (HWaccess->dc_isPortOpen())
             goToStep(2, 100);
-        } else {
-            qDebug() << "VimbroGui: port is still closed, restarting..";
-            goToStep(6, 100);
-        }
+        else
+            restartAfter("VimbroGui: port is still closed, restarting..");
         break;
     case 2:
         HWaccess->dc_requTestResponse();
         goToStep(3, 100);
         break;
     case 3:
-        if (HWaccess->dc_readAnswTestResponse()) {
+        if (HWaccess->dc_readAnswTestResponse())
             goToStep(4, 100);
-        } else {
-            qDebug() << "VimbroGui: got no answer from DC, retry..";
-            goToStep(6, 100);
-        }
+        else
+            restartAfter("VimbroGui: got no answer from DC, retry..");
         break;
     case 4:
         HWaccess->dc_autoRequest(true);
@@ -88,8 +90,7 @@ void T_winComPort::runStep()
             qDebug() << "VimbroGui: DC is connected";
             myStep = 7;
         } else {
-            qDebug() << "VimbroGui: auto request is not running, retry...";
-            goToStep(6, 100);
+            restartAfter("VimbroGui: auto request is not running, retry...");
         }
         break;
     case 6:
