@@ -21,3 +21,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DVIMBRO_SANITIZE=ON
 echo "== board suite (armhf, Cortex-A9, emulated)"
 bash scripts/board-test.sh
+echo "== system test on the emulated board (i.MX6, QEMU sabrelite)"
+bash scripts/board-system-test.sh

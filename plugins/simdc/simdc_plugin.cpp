@@ -23,6 +23,8 @@ SimdcPlugin::SimdcPlugin()
 
 bool SimdcPlugin::dc_openSerial(int baudNumber, QString baudText, QString portName, uint8_t) const
 {
+    // On a board the journal is the only place to see which port was asked for.
+    qDebug() << "simdc: opening" << portName << "at" << baudText << "baud";
     return m_link.openSerial(baudNumber, baudText, portName);
 }
 
