@@ -17,7 +17,7 @@ from board import Board, BoardError  # noqa: E402
 
 CONNECTED = "VimbroGui: DC is connected"
 # Bounds on the emulated board, which is several times slower than the chip.
-CONNECT_BOUND_S = 60
+CONNECT_BOUND_S = 90
 WATCHDOG_MARGIN_S = 3
 # The card's record: the second UART's neighbour, which the simulated DC opens like any name.
 RECORD = "s,5,115200,ttymxc0,0,"
@@ -71,7 +71,7 @@ def main():
     # A copy of the pristine raw image: a copy-on-write overlay is never
     # flushed when QEMU is killed, which would fake power-cut damage.
     shutil.copyfile(os.path.join(image_dir, "rootfs.img"), card)
-    script = "".join(f"write {deb} /root/{os.path.basename(deb)}\n" for deb in debs)
+    script = "cd /root\n" + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs)
     subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
