@@ -16,7 +16,6 @@ amd64)
     toolchain=()
     ;;
 armhf)
-    dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf
     bash scripts/install-deps.sh dpkg-dev file g++-arm-linux-gnueabihf \
         qtbase5-dev:armhf libqt5serialport5-dev:armhf libsystemd-dev:armhf
     toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-armhf.cmake")
