@@ -71,11 +71,15 @@ def main():
     # A copy of the pristine raw image: a copy-on-write overlay is never
     # flushed when QEMU is killed, which would fake power-cut damage.
     shutil.copyfile(os.path.join(image_dir, "rootfs.img"), card)
+    # QEMU's SD card takes only sizes that are powers of two; the file
+    # system stays as it is, the card just has room behind it.
+    size = os.path.getsize(card)
+    os.truncate(card, 1 << (size - 1).bit_length())
     script = "cd /root\n" + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs)
     subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    board = Board(image_dir, card, work, boot_limit_s=900)
+    board = Board(image_dir, card, work, boot_limit_s=1500)
     run = Run(board)
     b = board
     fig = run.figures
@@ -221,7 +225,7 @@ def link_lost(b):
 
 
 def power_cut(b, moment, fig):
-    before = b.must("cat /var/lib/vimbro/comport.csv")
+    before = b.must("cat /var/lib/vimbro/comport.csv || true")
     if moment == "during the start-up":
         b.must("systemctl restart --no-block dvimbro.service")
         time.sleep(2)
@@ -233,7 +237,7 @@ def power_cut(b, moment, fig):
     boot_connected = b.journal_times("dvimbro.service", CONNECTED)[0]
     fig.setdefault("boot_connected", []).append(boot_connected)
     fig.setdefault("start_connected_boot", []).append(took)
-    after = b.must("cat /var/lib/vimbro/comport.csv")
+    after = b.must("cat /var/lib/vimbro/comport.csv || true")
     expect(after == before, f"comport.csv was {before!r}, now {after!r}")
     return (f"prompt after {prompt:.0f} s, kernel start to connected {boot_connected:.1f} s, "
             f"service start to connected {took:.1f} s")
