@@ -18,16 +18,16 @@ bool isLetterOrDigit(QChar c)
 }
 
 // A renamed file is durable only once its folder's entry is on disk too;
-// QSaveFile syncs the file's data, not the folder.
-bool syncFolderOf(const QString& fileName)
+// QSaveFile syncs the file's data, not the folder. Returns 0 or the errno.
+int syncFolderOf(const QString& fileName)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return synced;
+    return error;
 }
 
 } // namespace
@@ -68,7 +68,8 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot)
 bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, QString* whyNot)
 {
     // The raw bytes: a string conversion would hide what follows a NUL.
-    const QString portName = QString::fromLatin1(csv_getOneFileSequence(record, 3));
+    const QByteArray name = csv_getOneFileSequence(record, 3);
+    const QString portName = QString::fromLatin1(name.constData(), name.size());
     if (!portSettings_isPortName(portName, whyNot))
         return false;
     if (csv_getOneFileSequence(record, 1) != QByteArray::number(portSettingsBaudNr)) {
@@ -90,16 +91,20 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
     // commit and renames it over the target; on any error the target stays.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        *whyNot = QStringLiteral("cannot create a temporary file: ") + file.errorString();
+        *whyNot = QStringLiteral("cannot open: ") + file.errorString();
         return false;
     }
-    file.write(record);
+    // A short write (full disk) must not be committed.
+    if (file.write(record) != record.size() || !file.flush()) {
+        *whyNot = QStringLiteral("cannot write: ") + file.errorString();
+        return false; // not committed: the temporary file goes with `file`
+    }
     if (!file.commit()) {
         *whyNot = QStringLiteral("cannot write: ") + file.errorString();
         return false;
     }
-    if (!syncFolderOf(fileName)) {
-        *whyNot = QStringLiteral("cannot sync the folder: ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (const int error = syncFolderOf(fileName)) {
+        *whyNot = QStringLiteral("cannot sync the folder: ") + QString::fromLocal8Bit(std::strerror(error));
         return false;
     }
     return true;

@@ -61,13 +61,6 @@ private:
     // Logs why the link is not up and starts over from opening the port.
     void restartAfter(const char* failure);
 
-    // The baud rate is fixed; the port comes from the operator or the settings.
-    static constexpr int baudNr = 5;
-    static constexpr const char* baudText = "115200";
-    static constexpr const char* defaultPort = "ttymxc2";
-    // Written by callOpenSerial, read by the first bring-up step.
-    static constexpr const char* portSettingsFile = "../comport.csv";
-
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;
     QPushButton* connectButton = nullptr;

@@ -13,7 +13,7 @@ namespace {
 const QString openDefault = "dc_openSerial(5, 115200, ttymxc2, 1)";
 const QString connected = "VimbroGui: DC is connected";
 const QString defaults = "VimbroGui: open serial with default values";
-const QString noPortName = "VimbroGui: port settings hold no port name, using defaults";
+const QString noPortName = "VimbroGui: port settings not used: no port name";
 
 QStringList healthy(const QString& open)
 {
