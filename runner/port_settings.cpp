@@ -90,13 +90,16 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
     // QSaveFile writes a temporary file beside the target, syncs it to disk on
     // commit and renames it over the target; on any error the target stays.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (full disk) shows in write's result.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *whyNot = QStringLiteral("cannot open: ") + file.errorString();
         return false;
     }
-    // A short write (full disk) must not be committed.
-    if (file.write(record) != record.size() || !file.flush()) {
-        *whyNot = QStringLiteral("cannot write: ") + file.errorString();
+    const qint64 written = file.write(record);
+    if (written != record.size()) {
+        *whyNot = written < 0
+            ? QStringLiteral("cannot write: ") + file.errorString()
+            : QStringLiteral("cannot write: %1 of %2 bytes written").arg(written).arg(record.size());
         return false; // not committed: the temporary file goes with `file`
     }
     if (!file.commit()) {

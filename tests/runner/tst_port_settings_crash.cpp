@@ -71,32 +71,31 @@ void TestPortSettingsCrash::killedWhileSaving()
 void TestPortSettingsCrash::fullDisk_data()
 {
     QTest::addColumn<int>("sizeLimit"); // bytes a file may grow to
-    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("whyNot"); // empty: saved
 
-    QTest::newRow("no byte fits") << 0 << false;
-    QTest::newRow("short write") << 10 << false;
-    QTest::newRow("room enough") << 4096 << true;
+    QTest::newRow("no byte fits") << 0 << QByteArray("cannot write: File too large");
+    QTest::newRow("short write") << 10 << QByteArray("cannot write: 10 of 21 bytes written");
+    QTest::newRow("room enough") << 4096 << QByteArray();
 }
 
 void TestPortSettingsCrash::fullDisk()
 {
     QFETCH(int, sizeLimit);
-    QFETCH(bool, saved);
+    QFETCH(QByteArray, whyNot);
     QTemporaryDir dir;
     const QString path = dir.filePath("comport.csv");
     const QByteArray old = portSettings_toRecord("ttyUSB0", 1);
-    QString whyNot;
-    QVERIFY(portSettings_save(path, old, &whyNot));
+    QString why;
+    QVERIFY(portSettings_save(path, old, &why));
 
     QProcess saver;
     saver.start(PORT_SETTINGS_SAVER, { path, "once", QString::number(sizeLimit) });
     QVERIFY(saver.waitForFinished(10000));
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
 
-    QCOMPARE(saver.exitCode(), saved ? 0 : 1);
-    const QByteArray why = saver.readAllStandardOutput().trimmed();
-    QCOMPARE(why.startsWith("cannot write: "), !saved);
-    QCOMPARE(contentOf(path), saved ? portSettings_toRecord("ttymxc2", 2) : old);
+    QCOMPARE(saver.exitCode(), whyNot.isEmpty() ? 0 : 1);
+    QCOMPARE(saver.readAllStandardOutput().trimmed(), whyNot);
+    QCOMPARE(contentOf(path), whyNot.isEmpty() ? portSettings_toRecord("ttymxc2", 2) : old);
     QCOMPARE(leftOver(dir), 0);
 }
 
