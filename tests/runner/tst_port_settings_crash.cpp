@@ -53,8 +53,8 @@ void TestPortSettingsCrash::killedWhileSaving()
         QProcess saver;
         saver.start(PORT_SETTINGS_SAVER, { path, "loop" });
         QVERIFY(saver.waitForReadyRead(10000));
-        // A random moment of the first few saves.
-        QThread::usleep(random.bounded(10000));
+        // A random moment of the first dozen saves or so.
+        QThread::usleep(random.bounded(30000));
         saver.kill();
         QVERIFY(saver.waitForFinished(10000));
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
