@@ -80,13 +80,6 @@ private:
     // The link's state for the service manager, with the attempt it belongs to.
     void reportLink(const QString& state) const;
 
-    // The baud rate is fixed; the port comes from the operator or the settings.
-    static constexpr int baudNr = 5;
-    static constexpr const char* baudText = "115200";
-    static constexpr const char* defaultPort = "ttymxc2";
-    // Written by callOpenSerial, read by the first bring-up step.
-    static constexpr const char* portSettingsFile = "../comport.csv";
-
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;
     QPushButton* connectButton = nullptr;

@@ -6,6 +6,7 @@
 
 #include "datei.h"
 #include "interfaces.h"
+#include "port_settings.h"
 #include "supervision.h"
 
 #include <QComboBox>
@@ -146,20 +147,18 @@ void T_winComPort::openSerialAttempt(
 
 void T_winComPort::openPort()
 {
-    const QByteArray settings = datei_readFromFile(portSettingsFile);
-    // Entry 0 is the record's marker and carries nothing.
-    const QString portName = csv_getEntryAsString(settings, 3);
-    if (!settings.isEmpty() && portName.isEmpty())
-        qDebug() << "VimbroGui: port settings hold no port name, using defaults";
-
-    if (portName.isEmpty()) {
-        // An empty port name would be opened for ever without success.
+    // An empty text: no file, an empty one, or none worth reading (logged).
+    const QByteArray record = datei_readSmallFile(portSettingsFileName, portSettingsMaxFileSize);
+    PortSettings stored;
+    QString whyNot;
+    if (record.isEmpty() || !portSettings_fromRecord(record, &stored, &whyNot)) {
+        if (!whyNot.isEmpty())
+            qDebug().noquote() << "VimbroGui: port settings not used:" << whyNot;
         qDebug() << "VimbroGui: open serial with default values";
-        openSerialAttempt(baudNr, baudText, defaultPort);
+        openSerialAttempt(portSettingsBaudNr, portSettingsBaudText, portSettingsDefaultPort);
         return;
     }
-    openSerialAttempt(
-        csv_getEntryAsInt(settings, 1), csv_getEntryAsString(settings, 2), portName);
-    CB_portSel->setCurrentIndex(csv_getEntryAsInt(settings, 4));
+    openSerialAttempt(stored.baudNr, stored.baudText, stored.portName);
+    CB_portSel->setCurrentIndex(stored.selectorIndex);
     connectButton->setChecked(true);
 }

@@ -17,7 +17,7 @@ const QString openDefault = "dc_openSerial(5, 115200, ttymxc2, 1)";
 const QString dataCheck = "sys_areDCdataValid()";
 const QString connected = "VimbroGui: DC is connected";
 const QString defaults = "VimbroGui: open serial with default values";
-const QString noPortName = "VimbroGui: port settings hold no port name, using defaults";
+const QString noPortName = "VimbroGui: port settings not used: no port name";
 const QString lost = "VimbroGui: DC data lost, restarting..";
 
 QStringList healthy(const QString& open)
