@@ -29,6 +29,7 @@ void MainWindow::startChainTimers()
     timerChainCtrl->start(chainTickMs);
 
     timerVendingTimeout = new QTimer(this);
+    timerVendingTimeout->setObjectName(QStringLiteral("timerVendingTimeout"));
     connect(timerVendingTimeout, SIGNAL(timeout()), this, SLOT(vendingTimeout()));
     timerVendingTimeout->setSingleShot(true);
     timerVendingTimeout->start(vendingTimeoutMs);
