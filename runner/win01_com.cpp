@@ -161,6 +161,8 @@ void T_winComPort::callOpenSerial()
     QString whyNot;
     if (!portSettings_isPortName(portName, &whyNot)) {
         qDebug().noquote() << "VimbroGui: Connect ignored:" << whyNot;
+        // The button shows what was asked for: nothing was opened.
+        connectButton->setChecked(false);
         return;
     }
     // A failed save keeps the old record; the port is opened all the same.

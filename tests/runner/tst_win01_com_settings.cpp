@@ -49,10 +49,12 @@ void TestWinComPortSettings::connectIgnoresUnusablePortName()
     f.hw.clearCalls();
     LogCapture log;
 
-    f.cell<QPushButton>(8, 0)->click();
+    QPushButton* connect = f.cell<QPushButton>(8, 0);
+    connect->click();
 
     QCOMPARE(log.linesStartingWith("VimbroGui:"), QStringList { line });
     QCOMPARE(f.hw.calls(), QStringList()); // neither opened nor signalled
+    QVERIFY(!connect->isChecked());
     QCOMPARE(f.readSettings(), earlier);
 }
 
