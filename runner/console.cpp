@@ -5,12 +5,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextCursor>
 
 Console::Console(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     // The plug-in talks without pause; the oldest lines go so memory stays flat.
-    document()->setMaximumBlockCount(100);
+    document()->setMaximumBlockCount(maxLines);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, Qt::blue);
@@ -49,10 +50,31 @@ void Console::paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* w
 
 void Console::putText(QString text)
 {
-    insertPlainText(text);
-    insertPlainText(QStringLiteral("\n"));
+    // A cursor of its own at the end: a tap on the screen moves the widget's
+    // cursor or selects text, and traffic must neither land there nor replace
+    // the selection. One insertion is one layout pass, not two.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(bounded(text) + QLatin1Char('\n'));
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+QString Console::bounded(const QString& text)
+{
+    if (text.size() <= maxLineLength)
+        return text;
+    // Lines the console would drop at once are not even cut.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > maxLines)
+        lines.erase(lines.begin(), lines.end() - maxLines);
+    for (QString& line : lines) {
+        if (line.size() > maxLineLength) {
+            line.truncate(maxLineLength);
+            line += QChar(0x2026);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void Console::putData(const QByteArray& data)
