@@ -19,6 +19,12 @@ Console::Console(QWidget* parent)
     // The viewport paints its own background (paintEvent), so an update of
     // the text need not repaint the styled group boxes beneath it.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The same for the scroll bar, which moves with every line, and the
+    // container it fills: under the window's style sheets the bar paints its
+    // whole rectangle itself.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setAttribute(Qt::WA_OpaquePaintEvent);
+    bar->parentWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Console::paintEvent(QPaintEvent* event)
