@@ -131,6 +131,8 @@ callgrind_ticks gui 'chainControl|updateGui|Console::putText|paintEvent|_q_showO
     "$build/bench/vimbro_harness"
 callgrind_ticks reference 'appendPlainText|paintEvent|_q_showOrHideScrollBars' "$build/bench/console_window"
 tick_ir=$(cat "$out/gui-ir.txt")
+# Slowed down, the runner's ticks gather fewer traffic texts than two each.
+gui_texts=$(awk '$1 == "bench" && $2 == "console_changes" { printf "%.0f", $3 }' "$out/callgrind-gui.log")
 ref_tick_ir=$(cat "$out/reference-ir.txt")
 
 soak_line=""
@@ -169,7 +171,7 @@ table=$(
 | peak resident memory, VimbroGUI, offscreen platform | ${gui_rss_off} KiB | minimal window, offscreen ${min_rss_off} KiB | ${r_gui_rss_off} | ≤ 1.25 | $(verdict "$r_gui_rss_off" 1.25) |
 | CPU per connected tick, VimbroGUI (median of $cpu_pairs × $hold_ticks ticks) | ${tick_us} µs | console reference ${ref_tick_us} µs | ${r_tick} | ≤ 1.15 | $(verdict "$r_tick" 1.15) |
 | CPU per connected tick, dVimbro (median of $cpu_pairs × $hold_ticks ticks) | ${daemon_tick_us} µs | console reference ${ref_tick_us} µs | ${r_daemon_tick} | a small fraction | |
-| instructions per connected tick, VimbroGUI (callgrind, 100 ticks) | ${tick_ir} | console reference ${ref_tick_ir} | ${r_tick_ir} | ≤ 1.15 | $(verdict "$r_tick_ir" 1.15) |
+| instructions per connected tick, VimbroGUI (callgrind, 100 ticks) | ${tick_ir} (${gui_texts} traffic texts) | console reference ${ref_tick_ir} (200 lines) | ${r_tick_ir} | ≤ 1.15 | $(verdict "$r_tick_ir" 1.15) |
 | share of one core while connected, VimbroGUI | ${tick_pct} % | — | — | ≤ 0.3 % | $(verdict "$tick_pct" 0.3) |
 EOF
 )
