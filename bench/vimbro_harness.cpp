@@ -38,7 +38,8 @@ int main(int argc, char** argv)
     }
     if (costAt >= 0) {
         const int settle = settleAt >= 0 ? args.value(settleAt + 1).toInt() : 10;
-        new TickCost(tick, console, settle, args.value(costAt + 1).toInt(), &window);
+        new TickCost(tick, console, QStringLiteral("VimbroGui: DC is connected"), settle,
+            args.value(costAt + 1).toInt(), &window);
     } else {
         new StartupMarks(tick, startup, &window);
     }
