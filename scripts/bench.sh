@@ -5,11 +5,13 @@
 #
 #   bash scripts/bench.sh [--soak-minutes N]   (default 2; 0 skips the soak)
 #
-# Programs run on a private Xvfb display (BENCH_DISPLAY, default :88) with
-# the xcb platform, from a fresh working folder, so ../comport.csv is absent.
+# Programs run on a private Xvfb display (BENCH_DISPLAY, default the first
+# free one) with the xcb platform, from a fresh working folder, so
+# ../comport.csv is absent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+. scripts/lib/xvfb.sh
 
 soak_minutes=2
 while [ $# -gt 0 ]; do
@@ -31,11 +33,10 @@ out=$build/bench-out
 rm -rf "$out" && mkdir -p "$out/run/work"
 cd "$out/run/work"
 
-export DISPLAY=${BENCH_DISPLAY:-:88} QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=100
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+export QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=100
+trap xvfb_stop EXIT
+xvfb_start "${BENCH_DISPLAY:-}" 1024x768x24 "$out/xvfb.log"
+export DISPLAY=$XVFB_DISPLAY
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 value() { awk -v k="$1" '$1 == k { print $2 }'; } # <key> from "key value" lines

@@ -10,29 +10,11 @@
 # emulator and are not built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/packages.sh
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO=sudo
-
-packages=(cmake pkg-config qtbase5-dev-tools g++-arm-linux-gnueabihf qemu-user-static
-          qtbase5-dev:armhf libqt5serialport5-dev:armhf libsystemd-dev:armhf "$@")
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    dpkg --print-foreign-architectures | grep -qx armhf || $SUDO dpkg --add-architecture armhf
-    $SUDO apt-get update -qq
-    plan=$(apt-get -s install --no-install-recommends "${missing[@]}")
-    if grep -q '^Remv' <<<"$plan"; then
-        echo "board-test: refusing to install ${missing[*]}: apt would remove:" >&2
-        grep '^Remv' <<<"$plan" >&2
-        exit 1
-    fi
-    echo "installing: ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing_packages --refuse-removals cmake pkg-config qtbase5-dev-tools \
+    g++-arm-linux-gnueabihf qemu-user-static \
+    qtbase5-dev:armhf libqt5serialport5-dev:armhf libsystemd-dev:armhf "$@"
 
 dir=build-armhf
 jobs=$(nproc)

@@ -5,6 +5,7 @@
 # Usage: scripts/screenshot.sh [build dir]   (default: build-sim, as run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/xvfb.sh
 root=$PWD
 build=${1:-build-sim}
 out=$root/docs/screenshot.png
@@ -13,36 +14,21 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_
 cmake --build "$build" --target VimbroGUI simdc -j2
 gui=$(cd "$build" && pwd)/VimbroGUI/VimbroGUI
 
-xvfb_pid=""
 gui_pid=""
 tmp=$(mktemp -d)
-stop() { # <pid>: ends a process this script started
-    [ -z "$1" ] && return 0
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
 cleanup() {
-    stop "$gui_pid"
-    stop "$xvfb_pid"
+    if [ -n "$gui_pid" ]; then
+        kill "$gui_pid" 2>/dev/null || true
+        wait "$gui_pid" 2>/dev/null || true
+    fi
+    xvfb_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 77 120); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-
-Xvfb "$display" -screen 0 800x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# SCREENSHOT_DISPLAY picks the display; by default the first free one.
+xvfb_start "${SCREENSHOT_DISPLAY:-}" 800x480x24 "$tmp/xvfb.log"
+display=$XVFB_DISPLAY
 
 # ../comport.csv is relative to the working folder: keep it in the temporary folder.
 mkdir "$tmp/work"
