@@ -14,18 +14,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-QTimer* chainTimer(const MainWindow& window)
-{
-    for (QTimer* timer : window.findChildren<QTimer*>())
-        if (timer->interval() == 100 && !timer->isSingleShot())
-            return timer;
-    return nullptr;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -42,7 +30,7 @@ int main(int argc, char** argv)
     }
 
     MainWindow window(nullptr, QStringLiteral(SIMDC_PATH));
-    QTimer* tick = chainTimer(window);
+    auto* tick = window.findChild<QTimer*>(QStringLiteral("timerChainCtrl"));
     auto* console = window.findChild<QPlainTextEdit*>();
     if (!tick || !console) {
         std::fprintf(stderr, "vimbro_harness: chain timer or console not found\n");

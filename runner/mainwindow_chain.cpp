@@ -23,6 +23,7 @@ static bool chain_stepIni = false;
 void MainWindow::startChainTimers()
 {
     timerChainCtrl = new QTimer(this);
+    timerChainCtrl->setObjectName(QStringLiteral("timerChainCtrl"));
     connect(timerChainCtrl, SIGNAL(timeout()), this, SLOT(chainControl()));
     timerChainCtrl->setSingleShot(false);
     timerChainCtrl->start(chainTickMs);
