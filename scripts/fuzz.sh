@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(csv_reader json_search tslib_conversions)
+[ ${#targets[@]} -eq 0 ] && targets=(csv_reader json_search tslib_conversions port_settings)
 jobs=${FUZZ_JOBS:-2}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev

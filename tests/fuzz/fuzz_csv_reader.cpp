@@ -12,7 +12,8 @@ namespace {
 
 constexpr uint32_t maxEntryNr = 200;
 
-struct Model {
+struct Model
+{
     std::vector<std::string> pieces; // text between separators; the last one unterminated
     size_t size = 0;
 
@@ -49,7 +50,8 @@ struct Model {
 
 // The value of an entry that is a plain decimal number, optionally signed;
 // nothing for anything else and for values past 64 bits.
-struct Number {
+struct Number
+{
     bool negative = false;
     uint64_t magnitude = 0;
 };

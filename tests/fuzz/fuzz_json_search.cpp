@@ -10,6 +10,7 @@
 #include <QVector>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -44,7 +45,8 @@ QString fuzzedText(FuzzedDataProvider& in, ushort highestCode)
     return text;
 }
 
-struct Pair {
+struct Pair
+{
     enum Kind { Int, Text, Array, Struct };
     explicit Pair(Kind k = Int)
         : kind(k)
@@ -67,8 +69,8 @@ QString expectedText(const Pair& pair)
     return pair.kind == Pair::Text ? pair.text : QString();
 }
 
-void enterScalar(FuzzedDataProvider& in, ushort highestCode, const QString& key,
-    QMap<QString, Pair>* pairs)
+void enterScalar(
+    FuzzedDataProvider& in, ushort highestCode, const QString& key, QMap<QString, Pair>* pairs)
 {
     Pair pair(in.ConsumeBool() ? Pair::Int : Pair::Text);
     if (pair.kind == Pair::Int) {
@@ -197,12 +199,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    // The string readback carries any character; the Latin-1 bytes only ASCII.
-    const bool asciiOnly = in.ConsumeBool();
-    const QMap<QString, Pair> pairs = buildRecord(in, asciiOnly ? 0x7F : 0xFFFF);
+    // The string readback carries any character, the Latin-1 bytes only
+    // Latin-1. Those bytes read back as Latin-1 unless they happen to be
+    // valid UTF-8 too (as the bytes of "Ã©" are): then they read as UTF-8.
+    const bool latin1Only = in.ConsumeBool();
+    const QMap<QString, Pair> pairs = buildRecord(in, latin1Only ? 0xFF : 0xFFFF);
     checkReadBack(json_readbackRecordStr().toUtf8(), pairs, maxBufferSize);
-    if (asciiOnly)
-        checkReadBack(json_readbackRecordBa(), pairs, maxBufferSize);
+    const QByteArray latin1 = json_readbackRecordBa();
+    const bool ascii = std::all_of(latin1.cbegin(), latin1.cend(), [](char c) { return c >= 0; });
+    if (latin1Only && (ascii || QString::fromUtf8(latin1).toUtf8() != latin1))
+        checkReadBack(latin1, pairs, maxBufferSize);
     checkMissingKey(json_readbackRecordBa(), QStringLiteral("\x01longer than any key"));
     return 0;
 }

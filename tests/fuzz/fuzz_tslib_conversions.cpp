@@ -55,19 +55,21 @@ void checkNumberTexts(FuzzedDataProvider& in)
     FUZZ_CHECK(swl_str2ulong(decimal) == u);
     FUZZ_CHECK(swl_str2uint(decimal) == uint16_t(u));
 
-    static const QRegularExpression hexForm(QStringLiteral("^(0|[1-9A-F][0-9A-F]*)$"));
+    static const QRegularExpression hexForm(
+        QRegularExpression::anchoredPattern(QStringLiteral("0|[1-9A-F][0-9A-F]*")));
     const QString hex = swl_hex2str(u);
     FUZZ_CHECK(hexForm.match(hex).hasMatch());
     FUZZ_CHECK(hex.toUInt(nullptr, 16) == u);
 
-    static const QRegularExpression signedForm(QStringLiteral("^(0|-?[1-9][0-9]*)$"));
+    static const QRegularExpression signedForm(
+        QRegularExpression::anchoredPattern(QStringLiteral("0|-?[1-9][0-9]*")));
     for (const QString& text : { swl_long2str(s), swl_int2str(s) }) {
         FUZZ_CHECK(signedForm.match(text).hasMatch());
         FUZZ_CHECK(text.toInt() == s);
     }
 
     static const QRegularExpression euroForm(
-        QStringLiteral("^(0|[1-9][0-9]*),([0-9]{2}) \u20AC$"));
+        QRegularExpression::anchoredPattern(QStringLiteral("(0|[1-9][0-9]*),([0-9]{2}) \u20AC")));
     const QRegularExpressionMatch euro = euroForm.match(swl_centToEuroString(u));
     FUZZ_CHECK(euro.hasMatch());
     FUZZ_CHECK(euro.captured(1).toULongLong() * 100 + euro.captured(2).toUInt() == u);
@@ -108,7 +110,8 @@ void checkStrComp(FuzzedDataProvider& in)
     bufBytes.resize(n, 'x');
     std::unique_ptr<uint8_t[]> buf(new uint8_t[n]);
     std::memcpy(buf.get(), bufBytes.data(), n);
-    FUZZ_CHECK(tslib_strComp(buf.get(), comp.c_str()) == (std::memcmp(buf.get(), comp.c_str(), n) == 0));
+    FUZZ_CHECK(
+        tslib_strComp(buf.get(), comp.c_str()) == (std::memcmp(buf.get(), comp.c_str(), n) == 0));
 }
 
 // The fixed-width texts: zero-ended at their length, never past the buffer.
