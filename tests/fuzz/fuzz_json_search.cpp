@@ -160,12 +160,22 @@ void checkMissingKey(const QByteArray& text, const QString& key)
     FUZZ_CHECK(!json_searchForArrayInFile(text, key, &array) && array == beforeArray);
 }
 
-// Any text: the counts, presence and lookups must describe the same object.
+bool searchSees(const QByteArray& text, const QStringList& keys)
+{
+    return json_nrOfPairsInFile(text) == keys.size()
+        && std::all_of(
+            keys.cbegin(), keys.cend(), [&](const QString& key) { return json_exists(text, key); });
+}
+
+// Any text: the counts, presence and lookups must describe the same object,
+// the one the text holds read as UTF-8 or as Latin-1.
 void checkText(const QByteArray& text, int maxBufferSize)
 {
-    const int pairs = json_nrOfPairsInFile(text);
-    const QStringList keys = QJsonDocument::fromJson(text).object().keys();
-    FUZZ_CHECK(pairs == keys.size());
+    QStringList keys = QJsonDocument::fromJson(text).object().keys();
+    if (!searchSees(text, keys)) {
+        keys = QJsonDocument::fromJson(QString::fromLatin1(text).toUtf8()).object().keys();
+        FUZZ_CHECK(searchSees(text, keys));
+    }
     for (const QString& key : keys) {
         FUZZ_CHECK(json_exists(text, key));
         FUZZ_CHECK(json_remove(text, key));
