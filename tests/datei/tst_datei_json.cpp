@@ -91,6 +91,12 @@ void TestDateiJson::builder_data()
                [] { json_enterTextToRecord("k", QString::fromLatin1("\n\t\r\b\f\x01\x1f", 7)); })
         << QByteArray("{\"k\":\"\\n\\t\\r\\b\\f\\u0001\\u001f\"\n}\n")
         << QJsonObject { { "k", QString::fromLatin1("\n\t\r\b\f\x01\x1f", 7) } };
+    QTest::newRow("byte order mark escaped")
+        << JsonSteps([] {
+               json_enterTextToRecord(QChar(0xFEFF) + QString("k"), QChar(0xFEFF) + QString("x"));
+           })
+        << QByteArray("{\"\\ufeffk\":\"\\ufeffx\"\n}\n")
+        << QJsonObject { { QChar(0xFEFF) + QString("k"), QChar(0xFEFF) + QString("x") } };
     QTest::newRow("no key smuggled in")
         << JsonSteps([] { json_enterTextToRecord("user", "x\",\"admin\":\"1"); })
         << QByteArray("{\"user\":\"x\\\",\\\"admin\\\":\\\"1\"\n}\n")
