@@ -1,4 +1,4 @@
-// floor: the earliest moment the specified timers allow "DC is connected",
+// floor: the earliest moment the chain and step timers allow "DC is connected",
 // found by playing the chain and the bring-up steps against ideal timers and
 // printed with its derivation, tick by tick.
 //

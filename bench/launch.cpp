@@ -5,7 +5,8 @@
 //
 // --until: stop watching once a line holds TEXT (its time is printed as
 // until_ms), then let the child run --hold more milliseconds and end it with
-// SIGTERM. Without --until the child is expected to exit by itself.
+// SIGTERM; the child's CPU time over that hold is printed as hold_cpu_ms.
+// Without --until the child is expected to exit by itself.
 // The child gets BENCH_T0_NS, the fork moment on CLOCK_MONOTONIC, so a
 // harness can report its own marks relative to process start. Child lines
 // beginning with "bench " are passed on to standard output.
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -28,6 +31,23 @@ long long nowNs()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+// CPU time (user and system, all threads) a running child has used so far.
+double childCpuMs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which may hold blanks, start behind its ')'.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+            &utime, &stime)
+        != 2)
+        return -1;
+    return (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
 struct Options
@@ -94,6 +114,7 @@ int main(int argc, char** argv)
 
     std::string pending;
     long long untilNs = -1;
+    double untilCpuMs = -1;
     long long stopAtNs = t0 + opt.timeoutMs * 1000000LL;
     bool timedOut = false;
     bool eof = false;
@@ -126,13 +147,17 @@ int main(int argc, char** argv)
                 std::printf("%s\n", line.c_str() + 6);
             if (untilNs < 0 && !opt.until.empty() && line.find(opt.until) != std::string::npos) {
                 untilNs = at;
+                untilCpuMs = childCpuMs(pid);
                 std::printf("until_ms %.1f\n", (at - t0) / 1e6);
                 stopAtNs = at + opt.holdMs * 1000000LL;
             }
         }
     }
-    if (!eof)
+    if (!eof) {
+        if (untilCpuMs >= 0)
+            std::printf("hold_cpu_ms %.1f\n", childCpuMs(pid) - untilCpuMs);
         kill(pid, timedOut ? SIGKILL : SIGTERM);
+    }
     close(fds[0]);
 
     int status = 0;

@@ -28,8 +28,8 @@ double processCpuMs()
 
 } // namespace
 
-TickCost::TickCost(
-    QTimer* tick, QPlainTextEdit* console, int settleTicks, int ticks, QObject* parent)
+TickCost::TickCost(QTimer* tick, QPlainTextEdit* console, const QString& startLine,
+    int settleTicks, int ticks, QObject* parent)
     : QObject(parent)
     , settleTicks(settleTicks)
     , ticks(ticks)
@@ -39,12 +39,15 @@ TickCost::TickCost(
         if (counted >= 0)
             ++consoleChanges;
     });
-    watchLogFor(QStringLiteral("VimbroGui: DC is connected"), [this] { connected = true; });
+    if (startLine.isEmpty())
+        started = true;
+    else
+        watchLogFor(startLine, [this] { started = true; });
 }
 
 void TickCost::onTick()
 {
-    if (!connected)
+    if (!started)
         return;
     if (counted < 0) {
         if (settleTicks-- > 0)

@@ -1,5 +1,6 @@
-// Measures the cost of the chain's ticks once the DC link is up: waits for
-// the "DC is connected" log line, lets a few ticks settle, then counts the
+// Measures the cost of a program's ticks once it is in the state of interest:
+// waits for a log line holding startLine (none: from the first tick), lets a
+// few ticks settle, then counts the
 // process's CPU time (all threads) over a number of ticks. Under callgrind
 // (--instr-atstart=no) it switches instrumentation on for exactly that span,
 // so the profile holds only connected ticks.
@@ -16,17 +17,17 @@ class TickCost : public QObject
     Q_OBJECT
 
 public:
-    TickCost(QTimer* tick, QPlainTextEdit* console, int settleTicks, int ticks,
-        QObject* parent = nullptr);
+    TickCost(QTimer* tick, QPlainTextEdit* console, const QString& startLine, int settleTicks,
+        int ticks, QObject* parent = nullptr);
 
 private:
     void onTick();
 
     int settleTicks;
     int ticks;
-    bool connected = false;
+    bool started = false;
     int counted = -1;
-    int consoleChanges = 0; // two per appended text: the text, then its line feed
+    int consoleChanges = 0; // edits of the console: traffic did reach it
     double cpuStartMs = 0;
     double wallStartMs = 0;
 };

@@ -14,18 +14,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-QTimer* chainTimer(const MainWindow& window)
-{
-    for (QTimer* timer : window.findChildren<QTimer*>())
-        if (timer->interval() == 100 && !timer->isSingleShot())
-            return timer;
-    return nullptr;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -42,7 +30,7 @@ int main(int argc, char** argv)
     }
 
     MainWindow window(nullptr, QStringLiteral(SIMDC_PATH));
-    QTimer* tick = chainTimer(window);
+    auto* tick = window.findChild<QTimer*>(QStringLiteral("timerChainCtrl"));
     auto* console = window.findChild<QPlainTextEdit*>();
     if (!tick || !console) {
         std::fprintf(stderr, "vimbro_harness: chain timer or console not found\n");
@@ -50,7 +38,8 @@ int main(int argc, char** argv)
     }
     if (costAt >= 0) {
         const int settle = settleAt >= 0 ? args.value(settleAt + 1).toInt() : 10;
-        new TickCost(tick, console, settle, args.value(costAt + 1).toInt(), &window);
+        new TickCost(tick, console, QStringLiteral("VimbroGui: DC is connected"), settle,
+            args.value(costAt + 1).toInt(), &window);
     } else {
         new StartupMarks(tick, startup, &window);
     }

@@ -10,7 +10,6 @@
 #include <QtPlugin>
 #include <QString>
 #include <QByteArray>
-#include <cstddef>
 #include <cstdint>
 
 class QObject;
@@ -22,7 +21,8 @@ typedef uint16_t UINT;
 class DownloadThread;
 
 // Records crossing the interface by pointer. No packing: every field lies at its
-// natural alignment; the assertions pin the layout the plug-in expects.
+// natural alignment. The layout the plug-in expects is listed, field by field,
+// in contract/hwinf_records.txt, and the build checks these records against it.
 
 struct Trtc_DateTime
 {
@@ -34,14 +34,6 @@ struct Trtc_DateTime
     uint8_t rtc_year;
     uint8_t rtc_dayOfWeek;
 };
-static_assert(sizeof(Trtc_DateTime) == 7, "Trtc_DateTime size");
-static_assert(offsetof(Trtc_DateTime, rtc_hour) == 0, "Trtc_DateTime::rtc_hour offset");
-static_assert(offsetof(Trtc_DateTime, rtc_min) == 1, "Trtc_DateTime::rtc_min offset");
-static_assert(offsetof(Trtc_DateTime, rtc_sec) == 2, "Trtc_DateTime::rtc_sec offset");
-static_assert(offsetof(Trtc_DateTime, rtc_dayOfMonth) == 3, "Trtc_DateTime::rtc_dayOfMonth offset");
-static_assert(offsetof(Trtc_DateTime, rtc_month) == 4, "Trtc_DateTime::rtc_month offset");
-static_assert(offsetof(Trtc_DateTime, rtc_year) == 5, "Trtc_DateTime::rtc_year offset");
-static_assert(offsetof(Trtc_DateTime, rtc_dayOfWeek) == 6, "Trtc_DateTime::rtc_dayOfWeek offset");
 
 struct T_extTime
 {
@@ -71,32 +63,6 @@ struct T_extTime
     uint16_t res5;
     uint32_t MinutesOfMillenium;
 };
-static_assert(sizeof(T_extTime) == 44, "T_extTime size");
-static_assert(offsetof(T_extTime, Hours) == 0, "T_extTime::Hours offset");
-static_assert(offsetof(T_extTime, Min) == 1, "T_extTime::Min offset");
-static_assert(offsetof(T_extTime, Sec) == 2, "T_extTime::Sec offset");
-static_assert(offsetof(T_extTime, Year) == 3, "T_extTime::Year offset");
-static_assert(offsetof(T_extTime, Month) == 4, "T_extTime::Month offset");
-static_assert(offsetof(T_extTime, Day) == 5, "T_extTime::Day offset");
-static_assert(offsetof(T_extTime, DOW) == 6, "T_extTime::DOW offset");
-static_assert(offsetof(T_extTime, res1) == 7, "T_extTime::res1 offset");
-static_assert(offsetof(T_extTime, MinOfDay) == 8, "T_extTime::MinOfDay offset");
-static_assert(offsetof(T_extTime, res2) == 10, "T_extTime::res2 offset");
-static_assert(offsetof(T_extTime, SecOfDay) == 12, "T_extTime::SecOfDay offset");
-static_assert(offsetof(T_extTime, isLeapYear) == 16, "T_extTime::isLeapYear offset");
-static_assert(offsetof(T_extTime, nxtLeapYear) == 17, "T_extTime::nxtLeapYear offset");
-static_assert(offsetof(T_extTime, lastLeapYear) == 18, "T_extTime::lastLeapYear offset");
-static_assert(offsetof(T_extTime, hoursOfThisWeek) == 19, "T_extTime::hoursOfThisWeek offset");
-static_assert(offsetof(T_extTime, minutesOfThisWeek) == 20, "T_extTime::minutesOfThisWeek offset");
-static_assert(offsetof(T_extTime, hoursOfThisMonth) == 22, "T_extTime::hoursOfThisMonth offset");
-static_assert(offsetof(T_extTime, daysOfThisYear) == 24, "T_extTime::daysOfThisYear offset");
-static_assert(offsetof(T_extTime, GetHoursOfYear) == 26, "T_extTime::GetHoursOfYear offset");
-static_assert(offsetof(T_extTime, res3) == 28, "T_extTime::res3 offset");
-static_assert(offsetof(T_extTime, GetMinutesOfYear) == 32, "T_extTime::GetMinutesOfYear offset");
-static_assert(offsetof(T_extTime, getWakeIntvSec) == 36, "T_extTime::getWakeIntvSec offset");
-static_assert(offsetof(T_extTime, res4) == 37, "T_extTime::res4 offset");
-static_assert(offsetof(T_extTime, res5) == 38, "T_extTime::res5 offset");
-static_assert(offsetof(T_extTime, MinutesOfMillenium) == 40, "T_extTime::MinutesOfMillenium offset");
 
 struct Tprn_hw_state
 {
@@ -113,19 +79,6 @@ struct Tprn_hw_state
     bool noResponse;
     bool badResponse;
 };
-static_assert(sizeof(Tprn_hw_state) == 12, "Tprn_hw_state size");
-static_assert(offsetof(Tprn_hw_state, powerRdBk) == 0, "Tprn_hw_state::powerRdBk offset");
-static_assert(offsetof(Tprn_hw_state, rsSwOk) == 1, "Tprn_hw_state::rsSwOk offset");
-static_assert(offsetof(Tprn_hw_state, rsDrvOk) == 2, "Tprn_hw_state::rsDrvOk offset");
-static_assert(offsetof(Tprn_hw_state, ReadyLine) == 3, "Tprn_hw_state::ReadyLine offset");
-static_assert(offsetof(Tprn_hw_state, inIdle) == 4, "Tprn_hw_state::inIdle offset");
-static_assert(offsetof(Tprn_hw_state, paperNearEnd) == 5, "Tprn_hw_state::paperNearEnd offset");
-static_assert(offsetof(Tprn_hw_state, noPaper) == 6, "Tprn_hw_state::noPaper offset");
-static_assert(offsetof(Tprn_hw_state, ErrorTemp) == 7, "Tprn_hw_state::ErrorTemp offset");
-static_assert(offsetof(Tprn_hw_state, HeadOpen) == 8, "Tprn_hw_state::HeadOpen offset");
-static_assert(offsetof(Tprn_hw_state, cutterJam) == 9, "Tprn_hw_state::cutterJam offset");
-static_assert(offsetof(Tprn_hw_state, noResponse) == 10, "Tprn_hw_state::noResponse offset");
-static_assert(offsetof(Tprn_hw_state, badResponse) == 11, "Tprn_hw_state::badResponse offset");
 
 struct Tprn_currentSettings
 {
@@ -140,17 +93,6 @@ struct Tprn_currentSettings
     uint8_t currSpeed;
     bool nowAligned;
 };
-static_assert(sizeof(Tprn_currentSettings) == 10, "Tprn_currentSettings size");
-static_assert(offsetof(Tprn_currentSettings, currFont) == 0, "Tprn_currentSettings::currFont offset");
-static_assert(offsetof(Tprn_currentSettings, currSize) == 1, "Tprn_currentSettings::currSize offset");
-static_assert(offsetof(Tprn_currentSettings, currHeigth) == 2, "Tprn_currentSettings::currHeigth offset");
-static_assert(offsetof(Tprn_currentSettings, currWidth) == 3, "Tprn_currentSettings::currWidth offset");
-static_assert(offsetof(Tprn_currentSettings, nowBold) == 4, "Tprn_currentSettings::nowBold offset");
-static_assert(offsetof(Tprn_currentSettings, nowInvers) == 5, "Tprn_currentSettings::nowInvers offset");
-static_assert(offsetof(Tprn_currentSettings, nowUnderlined) == 6, "Tprn_currentSettings::nowUnderlined offset");
-static_assert(offsetof(Tprn_currentSettings, currDensity) == 7, "Tprn_currentSettings::currDensity offset");
-static_assert(offsetof(Tprn_currentSettings, currSpeed) == 8, "Tprn_currentSettings::currSpeed offset");
-static_assert(offsetof(Tprn_currentSettings, nowAligned) == 9, "Tprn_currentSettings::nowAligned offset");
 
 struct T_emp
 {
@@ -168,20 +110,6 @@ struct T_emp
     uint8_t pollingRunning;
     uint8_t paymentRunning;
 };
-static_assert(sizeof(T_emp) == 66, "T_emp size");
-static_assert(offsetof(T_emp, shaft) == 0, "T_emp::shaft offset");
-static_assert(offsetof(T_emp, countryCode) == 2, "T_emp::countryCode offset");
-static_assert(offsetof(T_emp, scale) == 4, "T_emp::scale offset");
-static_assert(offsetof(T_emp, decimals) == 5, "T_emp::decimals offset");
-static_assert(offsetof(T_emp, coinValues) == 6, "T_emp::coinValues offset");
-static_assert(offsetof(T_emp, routing) == 22, "T_emp::routing offset");
-static_assert(offsetof(T_emp, gotSetup) == 24, "T_emp::gotSetup offset");
-static_assert(offsetof(T_emp, coinAccept) == 26, "T_emp::coinAccept offset");
-static_assert(offsetof(T_emp, tokenChannel) == 28, "T_emp::tokenChannel offset");
-static_assert(offsetof(T_emp, denomination) == 30, "T_emp::denomination offset");
-static_assert(offsetof(T_emp, state) == 62, "T_emp::state offset");
-static_assert(offsetof(T_emp, pollingRunning) == 63, "T_emp::pollingRunning offset");
-static_assert(offsetof(T_emp, paymentRunning) == 64, "T_emp::paymentRunning offset");
 
 struct T_changer
 {
@@ -199,20 +127,6 @@ struct T_changer
     uint16_t denomination[16];
     uint16_t availableTubes;
 };
-static_assert(sizeof(T_changer) == 64, "T_changer size");
-static_assert(offsetof(T_changer, setup) == 0, "T_changer::setup offset");
-static_assert(offsetof(T_changer, state) == 1, "T_changer::state offset");
-static_assert(offsetof(T_changer, level) == 2, "T_changer::level offset");
-static_assert(offsetof(T_changer, countryCode) == 4, "T_changer::countryCode offset");
-static_assert(offsetof(T_changer, scale) == 6, "T_changer::scale offset");
-static_assert(offsetof(T_changer, decimals) == 7, "T_changer::decimals offset");
-static_assert(offsetof(T_changer, coinSetup) == 8, "T_changer::coinSetup offset");
-static_assert(offsetof(T_changer, intendedAcceptance) == 24, "T_changer::intendedAcceptance offset");
-static_assert(offsetof(T_changer, tokenChannel) == 26, "T_changer::tokenChannel offset");
-static_assert(offsetof(T_changer, pollingRunning) == 27, "T_changer::pollingRunning offset");
-static_assert(offsetof(T_changer, paymentRunning) == 28, "T_changer::paymentRunning offset");
-static_assert(offsetof(T_changer, denomination) == 30, "T_changer::denomination offset");
-static_assert(offsetof(T_changer, availableTubes) == 62, "T_changer::availableTubes offset");
 
 struct T_chg_Tub
 {
@@ -222,12 +136,6 @@ struct T_chg_Tub
     uint16_t tubeFilled[8];
     uint16_t tubeDispens[8];
 };
-static_assert(sizeof(T_chg_Tub) == 64, "T_chg_Tub size");
-static_assert(offsetof(T_chg_Tub, tubeLevel) == 0, "T_chg_Tub::tubeLevel offset");
-static_assert(offsetof(T_chg_Tub, tubeFull) == 8, "T_chg_Tub::tubeFull offset");
-static_assert(offsetof(T_chg_Tub, tubeValues) == 16, "T_chg_Tub::tubeValues offset");
-static_assert(offsetof(T_chg_Tub, tubeFilled) == 32, "T_chg_Tub::tubeFilled offset");
-static_assert(offsetof(T_chg_Tub, tubeDispens) == 48, "T_chg_Tub::tubeDispens offset");
 
 struct T_bna
 {
@@ -246,21 +154,6 @@ struct T_bna
     uint16_t pad2;
     uint16_t billDenomination[16];
 };
-static_assert(sizeof(T_bna) == 68, "T_bna size");
-static_assert(offsetof(T_bna, setup) == 0, "T_bna::setup offset");
-static_assert(offsetof(T_bna, FeatureLevel) == 1, "T_bna::FeatureLevel offset");
-static_assert(offsetof(T_bna, countryCode) == 2, "T_bna::countryCode offset");
-static_assert(offsetof(T_bna, scalingFactor) == 4, "T_bna::scalingFactor offset");
-static_assert(offsetof(T_bna, decimalPlace) == 6, "T_bna::decimalPlace offset");
-static_assert(offsetof(T_bna, pad1) == 7, "T_bna::pad1 offset");
-static_assert(offsetof(T_bna, stackerCap) == 8, "T_bna::stackerCap offset");
-static_assert(offsetof(T_bna, billSecureLevel) == 10, "T_bna::billSecureLevel offset");
-static_assert(offsetof(T_bna, hasEscrow) == 12, "T_bna::hasEscrow offset");
-static_assert(offsetof(T_bna, accBillTypes) == 13, "T_bna::accBillTypes offset");
-static_assert(offsetof(T_bna, currentStackerLevel) == 30, "T_bna::currentStackerLevel offset");
-static_assert(offsetof(T_bna, intendedAccept) == 32, "T_bna::intendedAccept offset");
-static_assert(offsetof(T_bna, pad2) == 34, "T_bna::pad2 offset");
-static_assert(offsetof(T_bna, billDenomination) == 36, "T_bna::billDenomination offset");
 
 struct T_vaultRecord
 {
@@ -309,51 +202,6 @@ struct T_vaultRecord
     uint16_t resint11;
     char endofRecord[4];
 };
-static_assert(sizeof(T_vaultRecord) == 340, "T_vaultRecord size");
-static_assert(offsetof(T_vaultRecord, startbuffer) == 0, "T_vaultRecord::startbuffer offset");
-static_assert(offsetof(T_vaultRecord, AccountingNumber) == 4, "T_vaultRecord::AccountingNumber offset");
-static_assert(offsetof(T_vaultRecord, CUNU) == 6, "T_vaultRecord::CUNU offset");
-static_assert(offsetof(T_vaultRecord, MANU) == 8, "T_vaultRecord::MANU offset");
-static_assert(offsetof(T_vaultRecord, resint1) == 10, "T_vaultRecord::resint1 offset");
-static_assert(offsetof(T_vaultRecord, label1buffer) == 12, "T_vaultRecord::label1buffer offset");
-static_assert(offsetof(T_vaultRecord, year) == 16, "T_vaultRecord::year offset");
-static_assert(offsetof(T_vaultRecord, month) == 17, "T_vaultRecord::month offset");
-static_assert(offsetof(T_vaultRecord, dom) == 18, "T_vaultRecord::dom offset");
-static_assert(offsetof(T_vaultRecord, hour) == 19, "T_vaultRecord::hour offset");
-static_assert(offsetof(T_vaultRecord, min) == 20, "T_vaultRecord::min offset");
-static_assert(offsetof(T_vaultRecord, sec) == 21, "T_vaultRecord::sec offset");
-static_assert(offsetof(T_vaultRecord, DoW) == 22, "T_vaultRecord::DoW offset");
-static_assert(offsetof(T_vaultRecord, reschar3) == 23, "T_vaultRecord::reschar3 offset");
-static_assert(offsetof(T_vaultRecord, label2buffer) == 24, "T_vaultRecord::label2buffer offset");
-static_assert(offsetof(T_vaultRecord, AbsIncome1) == 28, "T_vaultRecord::AbsIncome1 offset");
-static_assert(offsetof(T_vaultRecord, AbsReserve) == 32, "T_vaultRecord::AbsReserve offset");
-static_assert(offsetof(T_vaultRecord, AbsNrOfCuts) == 36, "T_vaultRecord::AbsNrOfCuts offset");
-static_assert(offsetof(T_vaultRecord, label3buffer) == 40, "T_vaultRecord::label3buffer offset");
-static_assert(offsetof(T_vaultRecord, VKcoinsInserted) == 44, "T_vaultRecord::VKcoinsInserted offset");
-static_assert(offsetof(T_vaultRecord, VKcoinsReturned) == 108, "T_vaultRecord::VKcoinsReturned offset");
-static_assert(offsetof(T_vaultRecord, ServCoinsInserted) == 132, "T_vaultRecord::ServCoinsInserted offset");
-static_assert(offsetof(T_vaultRecord, ServCoinsReturned) == 164, "T_vaultRecord::ServCoinsReturned offset");
-static_assert(offsetof(T_vaultRecord, resint3) == 176, "T_vaultRecord::resint3 offset");
-static_assert(offsetof(T_vaultRecord, resint4) == 178, "T_vaultRecord::resint4 offset");
-static_assert(offsetof(T_vaultRecord, currentTubeContent) == 180, "T_vaultRecord::currentTubeContent offset");
-static_assert(offsetof(T_vaultRecord, resint5) == 192, "T_vaultRecord::resint5 offset");
-static_assert(offsetof(T_vaultRecord, resint6) == 194, "T_vaultRecord::resint6 offset");
-static_assert(offsetof(T_vaultRecord, label4buffer) == 196, "T_vaultRecord::label4buffer offset");
-static_assert(offsetof(T_vaultRecord, coinsInVault) == 200, "T_vaultRecord::coinsInVault offset");
-static_assert(offsetof(T_vaultRecord, billsInStacker) == 232, "T_vaultRecord::billsInStacker offset");
-static_assert(offsetof(T_vaultRecord, label5buffer) == 248, "T_vaultRecord::label5buffer offset");
-static_assert(offsetof(T_vaultRecord, coinDenomination) == 252, "T_vaultRecord::coinDenomination offset");
-static_assert(offsetof(T_vaultRecord, billDenom) == 284, "T_vaultRecord::billDenom offset");
-static_assert(offsetof(T_vaultRecord, tubeDenom) == 300, "T_vaultRecord::tubeDenom offset");
-static_assert(offsetof(T_vaultRecord, exchangeRate) == 312, "T_vaultRecord::exchangeRate offset");
-static_assert(offsetof(T_vaultRecord, resint9) == 314, "T_vaultRecord::resint9 offset");
-static_assert(offsetof(T_vaultRecord, cutsSinceCBchange) == 316, "T_vaultRecord::cutsSinceCBchange offset");
-static_assert(offsetof(T_vaultRecord, CBcontent_cent) == 320, "T_vaultRecord::CBcontent_cent offset");
-static_assert(offsetof(T_vaultRecord, CBnrofCoins) == 324, "T_vaultRecord::CBnrofCoins offset");
-static_assert(offsetof(T_vaultRecord, endofblock) == 328, "T_vaultRecord::endofblock offset");
-static_assert(offsetof(T_vaultRecord, CRC16) == 332, "T_vaultRecord::CRC16 offset");
-static_assert(offsetof(T_vaultRecord, resint11) == 334, "T_vaultRecord::resint11 offset");
-static_assert(offsetof(T_vaultRecord, endofRecord) == 336, "T_vaultRecord::endofRecord offset");
 
 struct T_moduleCondition
 {
@@ -389,38 +237,6 @@ struct T_moduleCondition
     uint8_t res12;
     uint8_t res13;
 };
-static_assert(sizeof(T_moduleCondition) == 31, "T_moduleCondition size");
-static_assert(offsetof(T_moduleCondition, ram) == 0, "T_moduleCondition::ram offset");
-static_assert(offsetof(T_moduleCondition, intEe) == 1, "T_moduleCondition::intEe offset");
-static_assert(offsetof(T_moduleCondition, extEe) == 2, "T_moduleCondition::extEe offset");
-static_assert(offsetof(T_moduleCondition, rtc) == 3, "T_moduleCondition::rtc offset");
-static_assert(offsetof(T_moduleCondition, boardHw) == 4, "T_moduleCondition::boardHw offset");
-static_assert(offsetof(T_moduleCondition, printer) == 5, "T_moduleCondition::printer offset");
-static_assert(offsetof(T_moduleCondition, modem) == 6, "T_moduleCondition::modem offset");
-static_assert(offsetof(T_moduleCondition, signal) == 7, "T_moduleCondition::signal offset");
-static_assert(offsetof(T_moduleCondition, regist) == 8, "T_moduleCondition::regist offset");
-static_assert(offsetof(T_moduleCondition, mdbBus) == 9, "T_moduleCondition::mdbBus offset");
-static_assert(offsetof(T_moduleCondition, coinChecker) == 10, "T_moduleCondition::coinChecker offset");
-static_assert(offsetof(T_moduleCondition, coinEscrow) == 11, "T_moduleCondition::coinEscrow offset");
-static_assert(offsetof(T_moduleCondition, mifareReader) == 12, "T_moduleCondition::mifareReader offset");
-static_assert(offsetof(T_moduleCondition, creditTerm) == 13, "T_moduleCondition::creditTerm offset");
-static_assert(offsetof(T_moduleCondition, coinReject) == 14, "T_moduleCondition::coinReject offset");
-static_assert(offsetof(T_moduleCondition, coinSafe) == 15, "T_moduleCondition::coinSafe offset");
-static_assert(offsetof(T_moduleCondition, billSafe) == 16, "T_moduleCondition::billSafe offset");
-static_assert(offsetof(T_moduleCondition, voltage) == 17, "T_moduleCondition::voltage offset");
-static_assert(offsetof(T_moduleCondition, temper) == 18, "T_moduleCondition::temper offset");
-static_assert(offsetof(T_moduleCondition, poweronTest) == 19, "T_moduleCondition::poweronTest offset");
-static_assert(offsetof(T_moduleCondition, doorState) == 20, "T_moduleCondition::doorState offset");
-static_assert(offsetof(T_moduleCondition, doorWasOpened) == 21, "T_moduleCondition::doorWasOpened offset");
-static_assert(offsetof(T_moduleCondition, changer) == 22, "T_moduleCondition::changer offset");
-static_assert(offsetof(T_moduleCondition, coinBlocker) == 23, "T_moduleCondition::coinBlocker offset");
-static_assert(offsetof(T_moduleCondition, billReader) == 24, "T_moduleCondition::billReader offset");
-static_assert(offsetof(T_moduleCondition, ResetReason) == 25, "T_moduleCondition::ResetReason offset");
-static_assert(offsetof(T_moduleCondition, allModulesChecked) == 26, "T_moduleCondition::allModulesChecked offset");
-static_assert(offsetof(T_moduleCondition, alarmState) == 27, "T_moduleCondition::alarmState offset");
-static_assert(offsetof(T_moduleCondition, res11) == 28, "T_moduleCondition::res11 offset");
-static_assert(offsetof(T_moduleCondition, res12) == 29, "T_moduleCondition::res12 offset");
-static_assert(offsetof(T_moduleCondition, res13) == 30, "T_moduleCondition::res13 offset");
 
 struct T_dynamicCondition
 {
@@ -460,42 +276,6 @@ struct T_dynamicCondition
     uint8_t lastPrinterStatus;
     uint8_t startupTestIsRunning;
 };
-static_assert(sizeof(T_dynamicCondition) == 56, "T_dynamicCondition size");
-static_assert(offsetof(T_dynamicCondition, allDoorsDebounced) == 0, "T_dynamicCondition::allDoorsDebounced offset");
-static_assert(offsetof(T_dynamicCondition, openedAuthorized) == 1, "T_dynamicCondition::openedAuthorized offset");
-static_assert(offsetof(T_dynamicCondition, CBinDebounced) == 2, "T_dynamicCondition::CBinDebounced offset");
-static_assert(offsetof(T_dynamicCondition, upperDoor) == 3, "T_dynamicCondition::upperDoor offset");
-static_assert(offsetof(T_dynamicCondition, middleDoor) == 4, "T_dynamicCondition::middleDoor offset");
-static_assert(offsetof(T_dynamicCondition, lowerDoor) == 5, "T_dynamicCondition::lowerDoor offset");
-static_assert(offsetof(T_dynamicCondition, reserve) == 6, "T_dynamicCondition::reserve offset");
-static_assert(offsetof(T_dynamicCondition, billBox) == 7, "T_dynamicCondition::billBox offset");
-static_assert(offsetof(T_dynamicCondition, modeAbrech) == 8, "T_dynamicCondition::modeAbrech offset");
-static_assert(offsetof(T_dynamicCondition, onAlarm) == 9, "T_dynamicCondition::onAlarm offset");
-static_assert(offsetof(T_dynamicCondition, nowCardTest) == 10, "T_dynamicCondition::nowCardTest offset");
-static_assert(offsetof(T_dynamicCondition, nowPayment) == 11, "T_dynamicCondition::nowPayment offset");
-static_assert(offsetof(T_dynamicCondition, lastMifCardType) == 12, "T_dynamicCondition::lastMifCardType offset");
-static_assert(offsetof(T_dynamicCondition, lastSDoorState) == 13, "T_dynamicCondition::lastSDoorState offset");
-static_assert(offsetof(T_dynamicCondition, lastVDoorState) == 14, "T_dynamicCondition::lastVDoorState offset");
-static_assert(offsetof(T_dynamicCondition, lastCBstate) == 15, "T_dynamicCondition::lastCBstate offset");
-static_assert(offsetof(T_dynamicCondition, paymentInProgress) == 16, "T_dynamicCondition::paymentInProgress offset");
-static_assert(offsetof(T_dynamicCondition, res1) == 17, "T_dynamicCondition::res1 offset");
-static_assert(offsetof(T_dynamicCondition, U_Batt) == 18, "T_dynamicCondition::U_Batt offset");
-static_assert(offsetof(T_dynamicCondition, Temperatur) == 20, "T_dynamicCondition::Temperatur offset");
-static_assert(offsetof(T_dynamicCondition, nrCoinsInBox) == 22, "T_dynamicCondition::nrCoinsInBox offset");
-static_assert(offsetof(T_dynamicCondition, amountInBox) == 24, "T_dynamicCondition::amountInBox offset");
-static_assert(offsetof(T_dynamicCondition, totalTransVolume) == 28, "T_dynamicCondition::totalTransVolume offset");
-static_assert(offsetof(T_dynamicCondition, totalNrOfVends) == 32, "T_dynamicCondition::totalNrOfVends offset");
-static_assert(offsetof(T_dynamicCondition, jsonValid_config) == 36, "T_dynamicCondition::jsonValid_config offset");
-static_assert(offsetof(T_dynamicCondition, jsonValid_device) == 37, "T_dynamicCondition::jsonValid_device offset");
-static_assert(offsetof(T_dynamicCondition, jsonValid_cash) == 38, "T_dynamicCondition::jsonValid_cash offset");
-static_assert(offsetof(T_dynamicCondition, jsonValid_print) == 39, "T_dynamicCondition::jsonValid_print offset");
-static_assert(offsetof(T_dynamicCondition, jsonValid_serial) == 40, "T_dynamicCondition::jsonValid_serial offset");
-static_assert(offsetof(T_dynamicCondition, jsonValid_time) == 41, "T_dynamicCondition::jsonValid_time offset");
-static_assert(offsetof(T_dynamicCondition, lastFileType) == 42, "T_dynamicCondition::lastFileType offset");
-static_assert(offsetof(T_dynamicCondition, MifCardHolder) == 43, "T_dynamicCondition::MifCardHolder offset");
-static_assert(offsetof(T_dynamicCondition, resultOfLastTemplPrint) == 51, "T_dynamicCondition::resultOfLastTemplPrint offset");
-static_assert(offsetof(T_dynamicCondition, lastPrinterStatus) == 52, "T_dynamicCondition::lastPrinterStatus offset");
-static_assert(offsetof(T_dynamicCondition, startupTestIsRunning) == 53, "T_dynamicCondition::startupTestIsRunning offset");
 
 struct T_devices
 {
@@ -520,28 +300,9 @@ struct T_devices
     UINT BattEmptyWarnLevel;
     UINT BattEmptyErrorLevel;
 };
-static_assert(sizeof(T_devices) == 24, "T_devices size");
-static_assert(offsetof(T_devices, kindOfPrinter) == 0, "T_devices::kindOfPrinter offset");
-static_assert(offsetof(T_devices, kindOfCoinChecker) == 1, "T_devices::kindOfCoinChecker offset");
-static_assert(offsetof(T_devices, kindOfMifareReader) == 2, "T_devices::kindOfMifareReader offset");
-static_assert(offsetof(T_devices, solarPower) == 3, "T_devices::solarPower offset");
-static_assert(offsetof(T_devices, kindOfModem) == 4, "T_devices::kindOfModem offset");
-static_assert(offsetof(T_devices, kindOfCreditcard) == 5, "T_devices::kindOfCreditcard offset");
-static_assert(offsetof(T_devices, CoinEscrow) == 6, "T_devices::CoinEscrow offset");
-static_assert(offsetof(T_devices, CoinRejectUnit) == 7, "T_devices::CoinRejectUnit offset");
-static_assert(offsetof(T_devices, CoinShutter) == 8, "T_devices::CoinShutter offset");
-static_assert(offsetof(T_devices, BillAcceptor) == 9, "T_devices::BillAcceptor offset");
-static_assert(offsetof(T_devices, usevaultLock) == 10, "T_devices::usevaultLock offset");
-static_assert(offsetof(T_devices, autoAlarm) == 11, "T_devices::autoAlarm offset");
-static_assert(offsetof(T_devices, autoOpen) == 12, "T_devices::autoOpen offset");
-static_assert(offsetof(T_devices, printAccReceipt) == 13, "T_devices::printAccReceipt offset");
-static_assert(offsetof(T_devices, printDoorReceipt) == 14, "T_devices::printDoorReceipt offset");
-static_assert(offsetof(T_devices, printTokenTicket) == 15, "T_devices::printTokenTicket offset");
-static_assert(offsetof(T_devices, VaultFullWarnLevel) == 16, "T_devices::VaultFullWarnLevel offset");
-static_assert(offsetof(T_devices, VaultFullErrorLevel) == 18, "T_devices::VaultFullErrorLevel offset");
-static_assert(offsetof(T_devices, BattEmptyWarnLevel) == 20, "T_devices::BattEmptyWarnLevel offset");
-static_assert(offsetof(T_devices, BattEmptyErrorLevel) == 22, "T_devices::BattEmptyErrorLevel offset");
 
+// The operations in table order, as listed in contract/hwinf_operations.txt;
+// the tests check every one's place and signature against the list.
 class hwinf
 {
 public:

@@ -5,12 +5,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextCursor>
 
 Console::Console(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     // The plug-in talks without pause; the oldest lines go so memory stays flat.
-    document()->setMaximumBlockCount(100);
+    document()->setMaximumBlockCount(maxLines);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, Qt::blue);
@@ -18,6 +19,12 @@ Console::Console(QWidget* parent)
     // The viewport paints its own background (paintEvent), so an update of
     // the text need not repaint the styled group boxes beneath it.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The same for the scroll bar, which moves with every line, and the
+    // container it fills: under the window's style sheets the bar paints its
+    // whole rectangle itself.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setAttribute(Qt::WA_OpaquePaintEvent);
+    bar->parentWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Console::paintEvent(QPaintEvent* event)
@@ -49,10 +56,31 @@ void Console::paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* w
 
 void Console::putText(QString text)
 {
-    insertPlainText(text);
-    insertPlainText(QStringLiteral("\n"));
+    // A cursor of its own at the end: a tap on the screen moves the widget's
+    // cursor or selects text, and traffic must neither land there nor replace
+    // the selection. One insertion is one layout pass, not two.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(bounded(text) + QLatin1Char('\n'));
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+QString Console::bounded(const QString& text)
+{
+    if (text.size() <= maxLineLength)
+        return text;
+    // Lines the console would drop at once are not even cut.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > maxLines)
+        lines.erase(lines.begin(), lines.end() - maxLines);
+    for (QString& line : lines) {
+        if (line.size() > maxLineLength) {
+            line.truncate(maxLineLength);
+            line += QChar(0x2026);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void Console::putData(const QByteArray& data)

@@ -1,5 +1,6 @@
 // The screen's read-only diagnostic console: black background, blue text,
-// never more than the last 100 lines.
+// never more than the last 100 lines, each cut to a bounded length. Traffic
+// always goes to the end, wherever the operator left the cursor.
 #ifndef CONSOLE_H
 #define CONSOLE_H
 
@@ -14,6 +15,10 @@ class Console : public QPlainTextEdit
 public:
     explicit Console(QWidget* parent = nullptr);
 
+    static constexpr int maxLines = 100;
+    // Far above any real traffic line; what is longer ends in "…".
+    static constexpr int maxLineLength = 1024;
+
     void putText(QString text);
     void putData(const QByteArray& data);
 
@@ -22,6 +27,7 @@ protected:
 
 private:
     static void paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* widget);
+    static QString bounded(const QString& text);
 };
 
 #endif // CONSOLE_H

@@ -2,7 +2,7 @@
 // line feed all end an entry, and there is no quoting.
 #include "datei.h"
 
-#include <array>
+#include <algorithm>
 
 static constexpr uint32_t maxSeparators = 200;
 
@@ -27,22 +27,22 @@ uint32_t csv_nrOfEntriesInFile(QByteArray readFromFile)
 
 QByteArray csv_getOneFileSequence(QByteArray sourceFile, uint32_t sequNr)
 {
-    if (sourceFile.size() < 10 || sequNr > maxSeparators)
+    // Only the first 200 separators count, so entries 0 to 199 are readable.
+    if (sourceFile.size() < 10 || sequNr >= maxSeparators)
         return {};
 
-    // Separators past the table's end are not noted, so entries 0 to 199 stay
-    // readable in a longer text.
-    std::array<uint32_t, maxSeparators> sepPos {};
-    uint32_t count = 0;
-    for (int pos = 0; pos < sourceFile.size() && count < maxSeparators; ++pos) {
-        if (isSeparator(sourceFile.at(pos)))
-            sepPos[count++] = uint32_t(pos);
+    // Scanning stops at the separator that ends the entry asked for.
+    const char* const text = sourceFile.constData();
+    const char* const end = text + sourceFile.size();
+    const char* begin = text;
+    for (uint32_t entry = 0;; ++entry) {
+        const char* const separator = std::find_if(begin, end, isSeparator);
+        if (separator == end)
+            return {}; // only an entry followed by a separator can be read
+        if (entry == sequNr)
+            return sourceFile.mid(int(begin - text), int(separator - begin));
+        begin = separator + 1;
     }
-    if (sequNr >= count)
-        return {};
-
-    const uint32_t begin = sequNr == 0 ? 0 : sepPos[sequNr - 1] + 1;
-    return sourceFile.mid(int(begin), int(sepPos[sequNr] - begin));
 }
 
 int csv_getEntryAsInt(QByteArray sourceFile, uint32_t sequNr)

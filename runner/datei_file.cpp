@@ -5,6 +5,11 @@
 #include <QDebug>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QByteArray datei_readFromFile(QString filename)
 {
     QFile file(filename);
@@ -17,6 +22,36 @@ QByteArray datei_readFromFile(QString filename)
         return {};
     }
     return file.readAll();
+}
+
+QByteArray datei_readSmallFile(QString filename, int maxSize)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer. fstat on the open
+    // file then tells what it is, with no gap in which the name could change.
+    const int fd = ::open(
+        QFile::encodeName(filename).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        qDebug() << (errno == ENOENT ? "file not exists" : "cannot open");
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        qDebug() << "cannot open";
+        return {};
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        qDebug() << "datei_readSmallFile not a regular file";
+        return {};
+    }
+    // One byte more than allowed shows a file that grew since fstat.
+    const QByteArray content = status.st_size > maxSize ? QByteArray() : file.read(qint64(maxSize) + 1);
+    if (status.st_size > maxSize || content.size() > maxSize) {
+        qDebug() << "datei_readSmallFile larger than" << maxSize << "bytes";
+        return {};
+    }
+    return content;
 }
 
 // QFile buffers writes, so a full disk only shows once the buffer is flushed.

@@ -7,10 +7,13 @@ static QString myJsonCon;
 static QString tmpStr;
 
 // Quotes and backslashes would end the string early and control characters
-// are not allowed inside one; everything else goes out as it is.
+// are not allowed inside one. Qt's reader drops a U+FEFF that opens a string
+// (it takes it for a byte order mark), so U+FEFF goes out escaped as well.
+// Everything else goes out as it is.
 static QLatin1String shortEscape(ushort c)
 {
     static const std::pair<ushort, const char*> table[] = {
+        { 0xFEFF, "\\ufeff" },
         { '"', "\\\"" },
         { '\\', "\\\\" },
         { '\n', "\\n" },

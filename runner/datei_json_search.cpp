@@ -4,9 +4,16 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QTextCodec>
 
+// The builder hands out Latin-1. A text that is not valid UTF-8 is read as
+// Latin-1, so the builder's output reads back; valid UTF-8 stays UTF-8.
 static QJsonObject topLevelObject(const QByteArray& text)
 {
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForMib(106)->toUnicode(text.constData(), text.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        return QJsonDocument::fromJson(QString::fromLatin1(text).toUtf8()).object();
     return QJsonDocument::fromJson(text).object();
 }
 

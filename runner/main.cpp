@@ -3,9 +3,14 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // The log goes to standard error; when that is a pipe whose reader went
+    // away, a write must fail quietly instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion("1.0.0");

@@ -23,11 +23,13 @@ static bool chain_stepIni = false;
 void MainWindow::startChainTimers()
 {
     timerChainCtrl = new QTimer(this);
+    timerChainCtrl->setObjectName(QStringLiteral("timerChainCtrl"));
     connect(timerChainCtrl, SIGNAL(timeout()), this, SLOT(chainControl()));
     timerChainCtrl->setSingleShot(false);
     timerChainCtrl->start(chainTickMs);
 
     timerVendingTimeout = new QTimer(this);
+    timerVendingTimeout->setObjectName(QStringLiteral("timerVendingTimeout"));
     connect(timerVendingTimeout, SIGNAL(timeout()), this, SLOT(vendingTimeout()));
     timerVendingTimeout->setSingleShot(true);
     timerVendingTimeout->start(vendingTimeoutMs);

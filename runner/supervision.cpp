@@ -1,6 +1,7 @@
 #include "supervision.h"
 
 #include <QElapsedTimer>
+#include <QString>
 #include <cstdint>
 #include <systemd/sd-daemon.h>
 
@@ -36,4 +37,16 @@ void supervision_tick()
         return;
     sd_notify(0, "WATCHDOG=1");
     sinceLastPing.start();
+}
+
+void supervision_status(const QString& status)
+{
+    // A line break would end the status and start another assignment of the
+    // protocol; the texts may hold a port name from the settings file.
+    const QString line = status.simplified();
+    static QString sent;
+    if (line == sent)
+        return;
+    sent = line;
+    sd_notify(0, ("STATUS=" + line).toUtf8().constData());
 }

@@ -4,6 +4,8 @@
 #ifndef SUPERVISION_H
 #define SUPERVISION_H
 
+class QString;
+
 // Call once the event loop runs: the unit counts as started from then on.
 void supervision_notifyReady();
 
@@ -11,5 +13,9 @@ void supervision_notifyReady();
 // most once per half watchdog interval, so a blocked tick gets the program
 // restarted.
 void supervision_tick();
+
+// A one-line status the service manager shows for the unit. Sent only when it
+// differs from the one sent before.
+void supervision_status(const QString& status);
 
 #endif // SUPERVISION_H

@@ -3,8 +3,8 @@
 #include "win01_com.h"
 
 #include "console.h"
-#include "datei.h"
 #include "interfaces.h"
+#include "port_settings.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -151,27 +151,30 @@ void T_winComPort::subPortInfo()
     myTabComLayout->addWidget(CB_portSel, 4, 0);
 }
 
-// Without a plug-in the link slots do nothing: no settings are stored for a
-// link that cannot be opened.
+// Without a plug-in the link slots call nothing; Connect still stores the
+// port choice, for the next start.
 
 void T_winComPort::callOpenSerial()
 {
+    const QString portName = CB_portSel->currentText();
+    // A name that the next start would refuse is neither stored nor opened.
+    QString whyNot;
+    if (!portSettings_isPortName(portName, &whyNot)) {
+        qDebug().noquote() << "VimbroGui: Connect ignored:" << whyNot;
+        // The button shows what was asked for: nothing was opened.
+        connectButton->setChecked(false);
+        return;
+    }
+    // A failed save keeps the old record; the port is opened all the same.
+    if (!portSettings_save(portSettingsFileName,
+            portSettings_toRecord(portName, CB_portSel->currentIndex()), &whyNot))
+        qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
+
     if (!HWaccess)
         return;
-    const QString portName = CB_portSel->currentText();
-    // One record, no line end: every entry keeps its comma.
-    csv_startCreatingFile();
-    csv_addTextToFile(QStringLiteral("s"));
-    csv_addIntToFile(baudNr);
-    csv_addTextToFile(QString::fromLatin1(baudText));
-    csv_addTextToFile(portName);
-    csv_addIntToFile(CB_portSel->currentIndex());
-    datei_clearFile(portSettingsFile);
-    datei_writeToFile(portSettingsFile, csv_readbackArray());
-
-    qDebug() << "winComPort opening serial with: " << baudNr << " " << QString(baudText) << " "
-             << portName;
-    HWaccess->dc_openSerial(baudNr, baudText, portName, 1);
+    qDebug() << "winComPort opening serial with: " << portSettingsBaudNr << " "
+             << QString(portSettingsBaudText) << " " << portName;
+    HWaccess->dc_openSerial(portSettingsBaudNr, portSettingsBaudText, portName, 1);
     emit connectButtonPressed();
 }
 

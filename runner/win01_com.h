@@ -55,18 +55,30 @@ public slots:
 private:
     void subPortInfo();
     void updateGui();
+    // The bring-up steps; a healthy link goes through them in this order.
+    enum Step : uint8_t {
+        OpenPort = 0,
+        CheckPortOpen = 1,
+        RequestTestAnswer = 2,
+        CheckTestAnswer = 3,
+        SwitchOnAutoRequests = 4,
+        CheckDcData = 5,
+        Restart = 6,
+        Connected = 7,
+        // Connected, but the DC data have been invalid since the step timer started.
+        DataMissing = 8,
+    };
+
+    bool stepWaitsForTimer() const;
     void runStep();
     void openPort();
-    void goToStep(uint8_t step, int waitMs);
+    // One attempt of the bring-up: opens the port and tells so.
+    void openSerialAttempt(int baudNumber, const QString& baudText, const QString& portName);
+    void goToStep(Step step, int waitMs);
     // Logs why the link is not up and starts over from opening the port.
     void restartAfter(const char* failure);
-
-    // The baud rate is fixed; the port comes from the operator or the settings.
-    static constexpr int baudNr = 5;
-    static constexpr const char* baudText = "115200";
-    static constexpr const char* defaultPort = "ttymxc2";
-    // Written by callOpenSerial, read by the first bring-up step.
-    static constexpr const char* portSettingsFile = "../comport.csv";
+    // The link's state for the service manager, with the attempt it belongs to.
+    void reportLink(const QString& state) const;
 
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;
@@ -85,6 +97,8 @@ private:
     uint16_t myNextStep = 0;
     uint8_t myStep = 0;
     QTimer* myTO = nullptr;
+    // Port openings of the bring-up since start.
+    unsigned openAttempts = 0;
 };
 
 #endif // WIN01_COM_H

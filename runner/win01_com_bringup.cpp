@@ -1,10 +1,13 @@
 // The step functions and the bring-up of the DC link: open the port, check
 // it, ask the DC for a test answer, switch on automatic requests and wait for
-// valid DC data. Any failure starts over, without limit.
+// valid DC data. Any failure, and DC data lost later on, start over, without
+// limit.
 #include "win01_com.h"
 
 #include "datei.h"
 #include "interfaces.h"
+#include "port_settings.h"
+#include "supervision.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -13,11 +16,10 @@
 
 namespace {
 
-// Steps that act only once the step timer has run out.
-bool waitsForTimer(uint8_t step)
-{
-    return step == 1 || step == 2 || step == 3 || step == 5;
-}
+const int stepWaitMs = 100;
+// How long the DC data may stay invalid, after automatic requests were
+// switched on and after the link was up.
+const int dataWaitMs = 2000;
 
 } // namespace
 
@@ -35,7 +37,7 @@ bool T_winComPort::working(uint16_t* nextScreen, uint8_t* useNavi)
     *useNavi = 0;
 
     // Without a plug-in there is no link to bring up.
-    if (HWaccess && !(waitsForTimer(myStep) && myTO->isActive()))
+    if (HWaccess && !(stepWaitsForTimer() && myTO->isActive()))
         runStep();
 
     if (myNextStep != 0) {
@@ -45,7 +47,21 @@ bool T_winComPort::working(uint16_t* nextScreen, uint8_t* useNavi)
     return false;
 }
 
-void T_winComPort::goToStep(uint8_t step, int waitMs)
+// Steps that act only once the step timer has run out.
+bool T_winComPort::stepWaitsForTimer() const
+{
+    switch (Step(myStep)) {
+    case CheckPortOpen:
+    case RequestTestAnswer:
+    case CheckTestAnswer:
+    case CheckDcData:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void T_winComPort::goToStep(Step step, int waitMs)
 {
     myStep = step;
     myTO->start(waitMs);
@@ -54,69 +70,95 @@ void T_winComPort::goToStep(uint8_t step, int waitMs)
 void T_winComPort::restartAfter(const char* failure)
 {
     qDebug() << failure;
-    goToStep(6, 100);
+    goToStep(Restart, stepWaitMs);
+}
+
+void T_winComPort::reportLink(const QString& state) const
+{
+    supervision_status(QStringLiteral("%1 (attempt %2)").arg(state).arg(openAttempts));
 }
 
 void T_winComPort::runStep()
 {
-    switch (myStep) {
-    case 0:
+    switch (Step(myStep)) {
+    case OpenPort:
         openPort();
-        goToStep(1, 100);
+        goToStep(CheckPortOpen, stepWaitMs);
         break;
-    case 1:
+    case CheckPortOpen:
         if (HWaccess->dc_isPortOpen())
-            goToStep(2, 100);
+            goToStep(RequestTestAnswer, stepWaitMs);
         else
             restartAfter("VimbroGui: port is still closed, restarting..");
         break;
-    case 2:
+    case RequestTestAnswer:
         HWaccess->dc_requTestResponse();
-        goToStep(3, 100);
+        reportLink(QStringLiteral("waiting for the DC's answer"));
+        goToStep(CheckTestAnswer, stepWaitMs);
         break;
-    case 3:
+    case CheckTestAnswer:
         if (HWaccess->dc_readAnswTestResponse())
-            goToStep(4, 100);
+            goToStep(SwitchOnAutoRequests, stepWaitMs);
         else
             restartAfter("VimbroGui: got no answer from DC, retry..");
         break;
-    case 4:
+    case SwitchOnAutoRequests:
         HWaccess->dc_autoRequest(true);
         AutSendButton->setChecked(true);
-        goToStep(5, 2000);
+        reportLink(QStringLiteral("waiting for DC data"));
+        goToStep(CheckDcData, dataWaitMs);
         break;
-    case 5:
+    case CheckDcData:
         if (HWaccess->sys_areDCdataValid()) {
             qDebug() << "VimbroGui: DC is connected";
-            myStep = 7;
+            reportLink(QStringLiteral("DC connected"));
+            myStep = Connected;
         } else {
             restartAfter("VimbroGui: auto request is not running, retry...");
         }
         break;
-    case 6:
-        goToStep(0, 100);
+    case Restart:
+        goToStep(OpenPort, stepWaitMs);
         break;
-    default: // 7: the link is up, the steps are finished
+    case Connected:
+        // The link is up: only the DC data are watched.
+        if (!HWaccess->sys_areDCdataValid())
+            goToStep(DataMissing, dataWaitMs);
+        break;
+    case DataMissing:
+        if (HWaccess->sys_areDCdataValid()) {
+            myTO->stop();
+            myStep = Connected;
+        } else if (!myTO->isActive()) {
+            reportLink(QStringLiteral("DC data lost, reconnecting"));
+            restartAfter("VimbroGui: DC data lost, restarting..");
+        }
         break;
     }
 }
 
+void T_winComPort::openSerialAttempt(
+    int baudNumber, const QString& baudText, const QString& portName)
+{
+    ++openAttempts;
+    reportLink(QStringLiteral("opening %1").arg(portName));
+    HWaccess->dc_openSerial(baudNumber, baudText, portName, 1);
+}
+
 void T_winComPort::openPort()
 {
-    const QByteArray settings = datei_readFromFile(portSettingsFile);
-    // Entry 0 is the record's marker and carries nothing.
-    const QString portName = csv_getEntryAsString(settings, 3);
-    if (!settings.isEmpty() && portName.isEmpty())
-        qDebug() << "VimbroGui: port settings hold no port name, using defaults";
-
-    if (portName.isEmpty()) {
-        // An empty port name would be opened for ever without success.
+    // An empty text: no file, an empty one, or none worth reading (logged).
+    const QByteArray record = datei_readSmallFile(portSettingsFileName, portSettingsMaxFileSize);
+    PortSettings stored;
+    QString whyNot;
+    if (record.isEmpty() || !portSettings_fromRecord(record, &stored, &whyNot)) {
+        if (!whyNot.isEmpty())
+            qDebug().noquote() << "VimbroGui: port settings not used:" << whyNot;
         qDebug() << "VimbroGui: open serial with default values";
-        HWaccess->dc_openSerial(baudNr, baudText, defaultPort, 1);
+        openSerialAttempt(portSettingsBaudNr, portSettingsBaudText, portSettingsDefaultPort);
         return;
     }
-    HWaccess->dc_openSerial(
-        csv_getEntryAsInt(settings, 1), csv_getEntryAsString(settings, 2), portName, 1);
-    CB_portSel->setCurrentIndex(csv_getEntryAsInt(settings, 4));
+    openSerialAttempt(stored.baudNr, stored.baudText, stored.portName);
+    CB_portSel->setCurrentIndex(stored.selectorIndex);
     connectButton->setChecked(true);
 }

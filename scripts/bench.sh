@@ -26,8 +26,8 @@ build=$root/build-bench
 runs=5
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON \
     -DVIMBRO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target bench_launch bench_floor minimal_window vimbro_harness soak \
-    VimbroGUI dVimbro
+cmake --build "$build" -j2 --target bench_launch bench_floor minimal_window console_window \
+    vimbro_harness soak VimbroGUI dVimbro
 launch=$build/bench/bench_launch
 out=$build/bench-out
 rm -rf "$out" && mkdir -p "$out/run/work"
@@ -87,20 +87,53 @@ min_rss=$(all "$out/minimal" maxrss_kib | median)
 gui_rss_off=$(all "$out/gui_offscreen" maxrss_kib | median)
 min_rss_off=$(all "$out/minimal_offscreen" maxrss_kib | median)
 
-echo "== CPU per connected tick (600 ticks, then 100 ticks under callgrind)"
-measure "$out/ticks" --timeout 180000 -- "$build/bench/vimbro_harness" --tick-cost 600 2>/dev/null
-tick_us=$(all "$out/ticks" cpu_per_tick_us | median)
-tick_pct=$(all "$out/ticks" core_pct | median)
-rm -f "$out"/callgrind.out.*
-valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.out.%p" \
-    "$build/bench/vimbro_harness" --tick-cost 100 >"$out/callgrind.log" 2>&1
-profile=$(grep -l '^totals: [1-9]' "$out"/callgrind.out.* | awk 'NR == 1')
-tick_ir=$(awk '/^totals:/ { printf "%.0f", $2 / 100 }' "$profile")
-# Where the ticks go: the runner's own work and the painting it causes.
-callgrind_annotate --inclusive=yes "$profile" 2>/dev/null | sed '/Auto-annotated source/,$d' |
-    grep -E '^ *[0-9,]+ \(' |
-    grep -E 'PROGRAM TOTALS|chainControl|updateGui|Console::putText|paintEvent|qDrawBorderPixmap|QXcbBackingStore::flush|QPixmap::QPixmap\(QString' |
-    grep -v '  runner/' | awk 'NR <= 20' | sed -E 's/\) \[[^]]*\]$/)/; s/\(QPaintEvent\*\)//' >"$out/callgrind-top.txt"
+# CPU while connected, against the console reference (bench/console_window:
+# the least a Qt program does for the same display work). The programs take
+# turns, so a change in the machine's load reaches all of them; each is
+# measured over the same hold once it is connected (the reference once shown).
+cpu_pairs=3
+hold_ms=20000
+hold_ticks=$((hold_ms / 100))
+echo "== CPU per connected tick, $cpu_pairs turns of $hold_ticks ticks"
+for _ in $(seq $cpu_pairs); do
+    measure "$out/cpu_gui" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
+        -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+    measure "$out/cpu_reference" --until "bench shown_ms" --hold "$hold_ms" \
+        -- "$build/bench/console_window" 2>/dev/null
+    measure "$out/cpu_daemon" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
+        -- "$build/dVimbro/dVimbro" 2>/dev/null
+done
+per_tick_us() { awk -v n="$hold_ticks" '{ printf "%.0f\n", $1 * 1000 / n }'; }
+tick_us=$(all "$out/cpu_gui" hold_cpu_ms | per_tick_us | median)
+ref_tick_us=$(all "$out/cpu_reference" hold_cpu_ms | per_tick_us | median)
+daemon_tick_us=$(all "$out/cpu_daemon" hold_cpu_ms | per_tick_us | median)
+tick_pct=$(awk -v us="$tick_us" 'BEGIN { printf "%.2f", us / 1000 }') # of a 100 ms tick
+
+echo "== instructions per connected tick, 100 ticks under callgrind"
+# Callgrind's figures and the profile of where the ticks go, for one program.
+callgrind_ticks() { # <name> <pattern of the functions to show> <program and args>
+    local name=$1 pattern=$2
+    shift 2
+    rm -f "$out/callgrind.$name".*
+    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.$name.%p" \
+        "$@" --tick-cost 100 >"$out/callgrind-$name.log" 2>&1
+    local profile
+    profile=$(grep -l '^totals: [1-9]' "$out/callgrind.$name".* | awk 'NR == 1')
+    awk '/^totals:/ { printf "%.0f\n", $2 / 100 }' "$profile" >"$out/$name-ir.txt"
+    # Paths of this machine stay out of the notes: sources relative to the
+    # repository, no object files.
+    callgrind_annotate --inclusive=yes "$profile" 2>/dev/null | sed '/Auto-annotated source/,$d' |
+        grep -E '^ *[0-9,]+ \(' | grep -E "PROGRAM TOTALS|$pattern" | grep -v '  runner/' |
+        sed -E "s#$root/##g; s/\) \[[^]]*\]\$/)/; s/\(QPaintEvent\*\)//" |
+        awk 'NR <= 16' >"$out/callgrind-$name.txt"
+}
+callgrind_ticks gui 'chainControl|updateGui|Console::putText|paintEvent|_q_showOrHideScrollBars|qDrawBorderPixmap|QPixmap::QPixmap\(QString' \
+    "$build/bench/vimbro_harness"
+callgrind_ticks reference 'appendPlainText|paintEvent|_q_showOrHideScrollBars' "$build/bench/console_window"
+tick_ir=$(cat "$out/gui-ir.txt")
+# Slowed down, the runner's ticks gather fewer traffic texts than two each.
+gui_texts=$(awk '$1 == "bench" && $2 == "console_changes" { printf "%.0f", $3 }' "$out/callgrind-gui.log")
+ref_tick_ir=$(cat "$out/reference-ir.txt")
 
 soak_line=""
 if [ "$soak_minutes" != 0 ]; then
@@ -120,6 +153,9 @@ r_tick1=$(ratio "$tick1" "$min_tick1")
 r_gui_rss=$(ratio "$gui_rss" "$min_rss")
 r_daemon_rss=$(ratio "$daemon_rss" "$min_rss")
 r_gui_rss_off=$(ratio "$gui_rss_off" "$min_rss_off")
+r_tick=$(ratio "$tick_us" "$ref_tick_us")
+r_daemon_tick=$(ratio "$daemon_tick_us" "$ref_tick_us")
+r_tick_ir=$(ratio "$tick_ir" "$ref_tick_ir")
 soak_growth=$(echo "$soak_line" | awk '{ for (i = 1; i < NF; ++i) if ($i == "rss_growth_kib") print $(i + 1) }')
 
 table=$(
@@ -133,7 +169,10 @@ table=$(
 | peak resident memory, VimbroGUI | ${gui_rss} KiB | minimal window ${min_rss} KiB | ${r_gui_rss} | ≤ 1.25 | $(verdict "$r_gui_rss" 1.25) |
 | peak resident memory, dVimbro | ${daemon_rss} KiB | minimal window ${min_rss} KiB | ${r_daemon_rss} | ≤ 1.25 | $(verdict "$r_daemon_rss" 1.25) |
 | peak resident memory, VimbroGUI, offscreen platform | ${gui_rss_off} KiB | minimal window, offscreen ${min_rss_off} KiB | ${r_gui_rss_off} | ≤ 1.25 | $(verdict "$r_gui_rss_off" 1.25) |
-| CPU per connected tick, traffic every tick | ${tick_us} µs, ${tick_pct} % of one core; ${tick_ir} instructions | — | — | ≤ 0.3 % | $(verdict "$tick_pct" 0.3) |
+| CPU per connected tick, VimbroGUI (median of $cpu_pairs × $hold_ticks ticks) | ${tick_us} µs | console reference ${ref_tick_us} µs | ${r_tick} | ≤ 1.15 | $(verdict "$r_tick" 1.15) |
+| CPU per connected tick, dVimbro (median of $cpu_pairs × $hold_ticks ticks) | ${daemon_tick_us} µs | console reference ${ref_tick_us} µs | ${r_daemon_tick} | a small fraction | |
+| instructions per connected tick, VimbroGUI (callgrind, 100 ticks) | ${tick_ir} (${gui_texts} traffic texts) | console reference ${ref_tick_ir} (200 lines) | ${r_tick_ir} | ≤ 1.15 | $(verdict "$r_tick_ir" 1.15) |
+| share of one core while connected, VimbroGUI | ${tick_pct} % | — | — | ≤ 0.3 % | $(verdict "$tick_pct" 0.3) |
 EOF
 )
 if [ -n "$soak_line" ]; then
@@ -144,7 +183,8 @@ echo
 echo "$table"
 [ -n "$soak_line" ] && echo && echo "$soak_line"
 
-# Replace what lies between the markers of docs/performance.md.
+# Replace what lies between the markers of docs/performance.md; everything
+# else (method, findings, the board figures) stays as it stands.
 doc=docs/performance.md
 {
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)), load average before: $(cut -d' ' -f1-3 /proc/loadavg)."
@@ -152,10 +192,16 @@ doc=docs/performance.md
     echo "$table"
     [ -n "$soak_line" ] && printf '\n```\n%s\n```\n' "$soak_line"
     echo
-    echo "Where 100 connected ticks go (callgrind, inclusive instructions):"
+    echo "Where 100 connected ticks go (callgrind, inclusive instructions), VimbroGUI:"
     echo
     echo '```'
-    cut -c1-130 "$out/callgrind-top.txt"
+    cut -c1-130 "$out/callgrind-gui.txt"
+    echo '```'
+    echo
+    echo "The console reference:"
+    echo
+    echo '```'
+    cut -c1-130 "$out/callgrind-reference.txt"
     echo '```'
 } >"$out/section.md"
 { echo '```'; cat "$out/floor.txt"; echo '```'; } >"$out/floor.md"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the native suite, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then a minute of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,6 +19,8 @@ run_suite build
 echo "== sanitizer suite"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DVIMBRO_SANITIZE=ON
+echo "== fuzz targets (60 s each, two at once)"
+bash scripts/fuzz.sh 60
 echo "== board suite (armhf, Cortex-A9, emulated)"
 bash scripts/board-test.sh
 echo "== system test on the emulated board (i.MX6, QEMU sabrelite)"

@@ -1,6 +1,6 @@
 // Facts the board build relies on, checked where the program runs: the ABI
-// the board's compiler gives (plain char, pointer size, hard-float NEON), a
-// few record offsets at run time, and the byte functions of tslib returning
+// the board's compiler gives (plain char, pointer size, hard-float NEON), the
+// records' field offsets at run time, and the byte functions of tslib returning
 // what they return on x86.
 #include "interfaces.h"
 #include "tslib.h"
@@ -8,6 +8,29 @@
 #include <QtTest>
 #include <cstddef>
 #include <type_traits>
+
+namespace {
+
+// Where a field lies in a real record, measured on the running machine.
+template <typename Record, typename Field> std::ptrdiff_t offsetInMemory(Field Record::*field)
+{
+    const Record record {};
+    return reinterpret_cast<const char*>(&(record.*field)) - reinterpret_cast<const char*>(&record);
+}
+
+struct RecordField
+{
+    const char* record;
+    const char* name;
+    std::ptrdiff_t offset;
+    std::ptrdiff_t listedOffset;
+};
+
+const RecordField recordFields[] = {
+#include "record_fields.inc"
+};
+
+} // namespace
 
 class tst_BoardFacts : public QObject
 {
@@ -34,23 +57,25 @@ private slots:
 #endif
     }
 
-    // The static_asserts in interfaces.h prove these for the compiler; this
-    // reads the fields through memory on the running machine.
-    void recordOffsetsAtRunTime()
+    // The build proves the listed layout for the compiler; this reads every
+    // field through memory on the running machine.
+    void recordFieldAtRunTime_data()
     {
-        T_extTime t {};
-        QCOMPARE(reinterpret_cast<char*>(&t.GetMinutesOfYear) - reinterpret_cast<char*>(&t),
-            ptrdiff_t(32));
-        QCOMPARE(reinterpret_cast<char*>(&t.MinutesOfMillenium) - reinterpret_cast<char*>(&t),
-            ptrdiff_t(40));
-        T_dynamicCondition d {};
-        QCOMPARE(reinterpret_cast<char*>(&d.totalTransVolume) - reinterpret_cast<char*>(&d),
-            ptrdiff_t(28));
-        QCOMPARE(sizeof(T_extTime), size_t(44));
-        QCOMPARE(sizeof(T_dynamicCondition), size_t(56));
-        QCOMPARE(sizeof(T_vaultRecord), size_t(340));
-        QCOMPARE(alignof(T_vaultRecord), alignof(uint32_t));
+        QTest::addColumn<qlonglong>("offset");
+        QTest::addColumn<qlonglong>("listedOffset");
+        for (const RecordField& field : recordFields) {
+            QTest::addRow("%s::%s", field.record, field.name)
+                << qlonglong(field.offset) << qlonglong(field.listedOffset);
+        }
     }
+    void recordFieldAtRunTime()
+    {
+        QFETCH(qlonglong, offset);
+        QFETCH(qlonglong, listedOffset);
+        QCOMPARE(offset, listedOffset);
+    }
+
+    void recordAlignment() { QCOMPARE(alignof(T_vaultRecord), alignof(uint32_t)); }
 
     void bytePacking_data()
     {

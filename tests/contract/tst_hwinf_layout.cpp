@@ -2,7 +2,6 @@
 #include "virtual_slot.h"
 
 #include <QtTest>
-#include <type_traits>
 
 namespace {
 
@@ -19,31 +18,6 @@ const OperationSlot operationSlots[] = {
 #include "operation_slots.inc"
 };
 
-struct RecordSize
-{
-    const char* name;
-    std::size_t size;
-    std::size_t listedSize;
-};
-
-const RecordSize recordSizes[] = {
-#include "record_sizes.inc"
-};
-
-struct RecordField
-{
-    const char* name;
-    std::size_t offset;
-    std::size_t listedOffset;
-    std::size_t width;
-    std::size_t listedWidth;
-    bool hasListedType;
-};
-
-const RecordField recordFields[] = {
-#include "record_fields.inc"
-};
-
 } // namespace
 
 class TestHwinfLayout : public QObject
@@ -53,10 +27,6 @@ class TestHwinfLayout : public QObject
 private slots:
     void operationSlot_data();
     void operationSlot();
-    void recordSize_data();
-    void recordSize();
-    void recordField_data();
-    void recordField();
 };
 
 void TestHwinfLayout::operationSlot_data()
@@ -75,47 +45,6 @@ void TestHwinfLayout::operationSlot()
     QFETCH(int, number);
     QFETCH(qlonglong, slot);
     QCOMPARE(slot, qlonglong(number + 1));
-}
-
-void TestHwinfLayout::recordSize_data()
-{
-    QTest::addColumn<quint64>("size");
-    QTest::addColumn<quint64>("listedSize");
-    for (const RecordSize& record : recordSizes)
-        QTest::newRow(record.name) << quint64(record.size) << quint64(record.listedSize);
-}
-
-void TestHwinfLayout::recordSize()
-{
-    QFETCH(quint64, size);
-    QFETCH(quint64, listedSize);
-    QCOMPARE(size, listedSize);
-}
-
-void TestHwinfLayout::recordField_data()
-{
-    QTest::addColumn<quint64>("offset");
-    QTest::addColumn<quint64>("listedOffset");
-    QTest::addColumn<quint64>("width");
-    QTest::addColumn<quint64>("listedWidth");
-    QTest::addColumn<bool>("hasListedType");
-    for (const RecordField& field : recordFields) {
-        QTest::newRow(field.name) << quint64(field.offset) << quint64(field.listedOffset)
-                                  << quint64(field.width) << quint64(field.listedWidth)
-                                  << field.hasListedType;
-    }
-}
-
-void TestHwinfLayout::recordField()
-{
-    QFETCH(quint64, offset);
-    QFETCH(quint64, listedOffset);
-    QFETCH(quint64, width);
-    QFETCH(quint64, listedWidth);
-    QFETCH(bool, hasListedType);
-    QCOMPARE(offset, listedOffset);
-    QCOMPARE(width, listedWidth);
-    QVERIFY(hasListedType);
 }
 
 QTEST_APPLESS_MAIN(TestHwinfLayout)

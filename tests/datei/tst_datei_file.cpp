@@ -1,4 +1,5 @@
 #include "datei.h"
+#include "file_kinds.h"
 #include "log_capture.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@ private slots:
 
     void readFromFile_data();
     void readFromFile();
+    void readSmallFile_data();
+    void readSmallFile();
     void writeToFile_data();
     void writeToFile();
     void writeTwiceAppendsAndLogsOnce();
@@ -77,6 +80,48 @@ void TestDateiFile::readFromFile()
     const QByteArray result = datei_readFromFile(path(name));
 
     QCOMPARE(result, content);
+    QCOMPARE(capture.debugLines(), log);
+}
+
+void TestDateiFile::readSmallFile_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QByteArray>("content"); // of a regular file
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QStringList>("log");
+
+    const QByteArray record("s,5,115200,ttymxc2,2,");
+    const QByteArray largest(100, 'x');
+    const QStringList notRegular { "datei_readSmallFile not a regular file" };
+    QTest::newRow("record") << FileKind::Regular << record << record << QStringList {};
+    QTest::newRow("largest allowed") << FileKind::Regular << largest << largest << QStringList {};
+    QTest::newRow("one byte too large")
+        << FileKind::Regular << largest + 'x' << QByteArray()
+        << QStringList { "datei_readSmallFile larger than 100 bytes" };
+    QTest::newRow("empty file") << FileKind::Regular << QByteArray() << QByteArray() << QStringList {};
+    QTest::newRow("missing file") << FileKind::Missing << QByteArray() << QByteArray()
+                                  << QStringList { "file not exists" };
+    // Each of these would block, or read without end, if it were opened and read.
+    QTest::newRow("FIFO without a writer") << FileKind::Fifo << QByteArray() << QByteArray() << notRegular;
+    QTest::newRow("symlink to /dev/zero")
+        << FileKind::DevZeroLink << QByteArray() << QByteArray() << notRegular;
+    QTest::newRow("sparse file of 1.5 GB")
+        << FileKind::Sparse << QByteArray() << QByteArray()
+        << QStringList { "datei_readSmallFile larger than 100 bytes" };
+    QTest::newRow("directory") << FileKind::Directory << QByteArray() << QByteArray() << notRegular;
+}
+
+void TestDateiFile::readSmallFile()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, result);
+    QFETCH(QStringList, log);
+    QVERIFY(makeFileOfKind(path("small"), kind, content));
+
+    LogCapture capture;
+    QCOMPARE(datei_readSmallFile(path("small"), 100), result);
+
     QCOMPARE(capture.debugLines(), log);
 }
 

@@ -91,6 +91,12 @@ void TestDateiJson::builder_data()
                [] { json_enterTextToRecord("k", QString::fromLatin1("\n\t\r\b\f\x01\x1f", 7)); })
         << QByteArray("{\"k\":\"\\n\\t\\r\\b\\f\\u0001\\u001f\"\n}\n")
         << QJsonObject { { "k", QString::fromLatin1("\n\t\r\b\f\x01\x1f", 7) } };
+    QTest::newRow("byte order mark escaped")
+        << JsonSteps([] {
+               json_enterTextToRecord(QChar(0xFEFF) + QString("k"), QChar(0xFEFF) + QString("x"));
+           })
+        << QByteArray("{\"\\ufeffk\":\"\\ufeffx\"\n}\n")
+        << QJsonObject { { QChar(0xFEFF) + QString("k"), QChar(0xFEFF) + QString("x") } };
     QTest::newRow("no key smuggled in")
         << JsonSteps([] { json_enterTextToRecord("user", "x\",\"admin\":\"1"); })
         << QByteArray("{\"user\":\"x\\\",\\\"admin\\\":\\\"1\"\n}\n")
@@ -126,6 +132,8 @@ void TestDateiJson::readbackAsLatin1()
 
     QCOMPARE(json_readbackRecordStr(), "{\"price\":\"" + euro + QChar(0xe4) + "\"\n}\n");
     QCOMPARE(json_readbackRecordBa(), QByteArray("{\"price\":\"?\xe4\"\n}\n"));
+    // The search functions read the builder's Latin-1 back.
+    QCOMPARE(json_searchForStringInFile(json_readbackRecordBa(), "price"), "?" + QString(QChar(0xe4)));
 }
 
 static const QByteArray record(R"({"port": "ttymxc2", "baud": 115200, "c": {"d": 2},
@@ -158,6 +166,13 @@ void TestDateiJson::search_data()
                                  << untouchedArray;
     QTest::newRow("nested key not found at top level")
         << record << "d" << false << "" << 0 << untouchedObject << untouchedArray;
+    const QString device = QString::fromLatin1("Ger\xe4t");
+    QTest::newRow("Latin-1 text, as the builder writes it")
+        << QByteArray("{\"Ger\xe4t\":\"Ger\xe4t\"\n}\n") << device << true << device << 0
+        << QJsonObject {} << QJsonArray {};
+    QTest::newRow("UTF-8 text stays UTF-8")
+        << QByteArray("{\"Ger\xc3\xa4t\":\"Ger\xc3\xa4t\"}") << device << true << device << 0
+        << QJsonObject {} << QJsonArray {};
     QTest::newRow("not JSON") << QByteArray("port=ttymxc2") << "port" << false << "" << 0
                               << untouchedObject << untouchedArray;
     QTest::newRow("top level is an array") << QByteArray(R"([{"port": "ttymxc2"}])") << "port"

@@ -11,14 +11,17 @@
 class RunningProgram
 {
 public:
-    RunningProgram(const QString& program, const QString& workDir, const QString& scenario = {})
+    // simdc: the simulated DC's settings, as NAME=value; none set means healthy.
+    RunningProgram(const QString& program, const QString& workDir, const QStringList& simdc = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("QT_MESSAGE_PATTERN");
-        env.remove("SIMDC_SCENARIO");
-        if (!scenario.isEmpty())
-            env.insert("SIMDC_SCENARIO", scenario);
+        for (const QString& name : env.keys())
+            if (name.startsWith("SIMDC_"))
+                env.remove(name);
+        for (const QString& setting : simdc)
+            env.insert(setting.section('=', 0, 0), setting.section('=', 1));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workDir);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -49,7 +52,11 @@ public:
     }
 
     // Whether the program is still running after waiting up to timeoutMs for it to end.
-    bool keepsRunning(int timeoutMs) { return !process.waitForFinished(timeoutMs); }
+    bool keepsRunning(int timeoutMs)
+    {
+        // waitForFinished is false as well for a program that ended earlier.
+        return !process.waitForFinished(timeoutMs) && process.state() != QProcess::NotRunning;
+    }
 
     QStringList lines()
     {

@@ -1,6 +1,7 @@
 // The programs end to end: dVimbro built against the simulated DC, started as
 // a real process in a fresh working folder, brings up the DC link or retries
-// for ever in each failure scenario.
+// for ever in each failure scenario, and brings it up again whenever it is
+// lost.
 #include "mainwindow.h"
 #include "running_program.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 const QString connected = "VimbroGui: DC is connected";
 const QString defaults = "VimbroGui: open serial with default values";
+const QString lost = "VimbroGui: DC data lost, restarting..";
 
 } // namespace
 
@@ -29,6 +31,7 @@ private slots:
     void connectsFromFreshFolder();
     void retriesForEver_data();
     void retriesForEver();
+    void reconnectsAfterEveryLoss();
     void connectClickSettingsOpenNextStart();
     void defaultBuildWithoutPlugin();
 
@@ -77,11 +80,26 @@ void TestE2eBringup::retriesForEver()
     QFETCH(QString, scenario);
     QFETCH(QString, retryLine);
 
-    RunningProgram dVimbro(DVIMBRO_SIMDC, workDir, scenario);
+    RunningProgram dVimbro(DVIMBRO_SIMDC, workDir, { "SIMDC_SCENARIO=" + scenario });
     QVERIFY2(dVimbro.waitForLine(retryLine, 3), qPrintable(dVimbro.logText()));
     // Each cycle opens the port again from the defaults.
     QVERIFY(dVimbro.lines().count(defaults) >= 3);
     QVERIFY(!dVimbro.lines().contains(connected));
+}
+
+void TestE2eBringup::reconnectsAfterEveryLoss()
+{
+    // The data stay valid for 3 s each time, well past the runner's check.
+    RunningProgram dVimbro(
+        DVIMBRO_SIMDC, workDir, { "SIMDC_SCENARIO=link-lost", "SIMDC_LINK_LOST_MS=3000" });
+    QVERIFY2(dVimbro.waitForLine(connected, 3, 60000), qPrintable(dVimbro.logText()));
+
+    // Each loss is waited out and then opens the port again, like a failure.
+    const QStringList cycle { defaults, connected, lost };
+    const QStringList expected = cycle + cycle + QStringList { defaults, connected };
+    const QStringList link = dVimbro.lines().filter(QRegularExpression("^VimbroGui: "));
+    QCOMPARE(link.mid(0, expected.size()), expected);
+    QVERIFY(dVimbro.keepsRunning(0));
 }
 
 void TestE2eBringup::connectClickSettingsOpenNextStart()

@@ -53,8 +53,10 @@ void TestMainWindowButtons::windowAfterConstruction()
 
     QVERIFY(probe.chainTimer && probe.chainTimer->isActive());
     QVERIFY(!probe.chainTimer->isSingleShot());
+    QCOMPARE(probe.chainTimer->interval(), 100);
     QVERIFY(probe.vendingTimer && probe.vendingTimer->isActive());
     QVERIFY(probe.vendingTimer->isSingleShot());
+    QCOMPARE(probe.vendingTimer->interval(), 30000);
     QVERIFY(probe.vendingTimer->remainingTime() > 25000);
 }
 

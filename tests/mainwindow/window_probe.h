@@ -1,6 +1,6 @@
 // Finds the parts of a constructed MainWindow the way a user sees them: the
 // navigation buttons by caption, the screen frame as the screen's parent and
-// the chain timers by period.
+// the chain timers by name.
 #ifndef WINDOW_PROBE_H
 #define WINDOW_PROBE_H
 
@@ -19,8 +19,8 @@ struct WindowProbe
         , forward(button(window, ">"))
         , screen(window.findChild<T_winComPort*>())
         , frame(screen ? qobject_cast<QGroupBox*>(screen->parentWidget()) : nullptr)
-        , chainTimer(timer(window, 100))
-        , vendingTimer(timer(window, 30000))
+        , chainTimer(window.findChild<QTimer*>("timerChainCtrl"))
+        , vendingTimer(window.findChild<QTimer*>("timerVendingTimeout"))
     {
     }
 
@@ -28,14 +28,6 @@ struct WindowProbe
     {
         for (auto* candidate : window.findChildren<QPushButton*>())
             if (candidate->text() == caption)
-                return candidate;
-        return nullptr;
-    }
-
-    static QTimer* timer(MainWindow& window, int interval)
-    {
-        for (auto* candidate : window.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
-            if (candidate->interval() == interval)
                 return candidate;
         return nullptr;
     }

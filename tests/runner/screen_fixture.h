@@ -9,6 +9,7 @@
 #include "win01_com.h"
 #include "working_folder.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QSerialPortInfo>
@@ -49,6 +50,16 @@ public:
         QFile file(settingsPath());
         file.open(QIODevice::ReadOnly);
         return file.readAll();
+    }
+
+    // Stands in for the ports of this machine: the selector lists these names,
+    // with index 2 selected as after a listing.
+    void listPorts(const QStringList& names) const
+    {
+        QComboBox* selector = cell<QComboBox>(4, 0);
+        selector->clear();
+        selector->addItems(names);
+        selector->setCurrentIndex(2);
     }
 
     template <class T> T* cell(int row, int column) const

@@ -1,4 +1,5 @@
-// The diagnostic console: one line per text, the last 100 lines only.
+// The diagnostic console: one line per text, always at the end, the last 100
+// lines only, each of bounded length.
 #include "console.h"
 
 #include <QScrollBar>
@@ -13,6 +14,10 @@ private slots:
     void putTextEndsEachTextWithLineFeed_data();
     void putTextEndsEachTextWithLineFeed();
     void putDataStopsAtZeroByte();
+    void trafficGoesToTheEnd_data();
+    void trafficGoesToTheEnd();
+    void longTextsAreCut_data();
+    void longTextsAreCut();
     void keepsLast100Lines();
     void blueOnBlack();
 };
@@ -49,6 +54,67 @@ void TestConsole::putDataStopsAtZeroByte()
     QCOMPARE(console.toPlainText(),
         QString::fromUtf8("gr\xc3\xbc\xc3\x9f"
                           "e\n"));
+}
+
+void TestConsole::trafficGoesToTheEnd_data()
+{
+    // Where the operator left the widget's cursor: position and anchor.
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("anchor");
+
+    QTest::newRow("cursor at the start") << 0 << 0;
+    QTest::newRow("cursor inside an older line") << 5 << 5;
+    QTest::newRow("older text selected") << 1 << 6;
+    QTest::newRow("everything selected") << 0 << 8;
+}
+
+void TestConsole::trafficGoesToTheEnd()
+{
+    QFETCH(int, position);
+    QFETCH(int, anchor);
+
+    Console console;
+    console.putText("one");
+    console.putText("two");
+    QTextCursor cursor = console.textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    console.setTextCursor(cursor);
+
+    console.putText("three");
+    QCOMPARE(console.toPlainText(), QString("one\ntwo\nthree\n"));
+    // The operator's cursor or selection still starts where it was put.
+    QCOMPARE(console.textCursor().selectionStart(), qMin(position, anchor));
+}
+
+void TestConsole::longTextsAreCut_data()
+{
+    const int max = Console::maxLineLength;
+    const QString cut = QString(max, 'x') + QChar(0x2026);
+    QStringList shortLines;
+    for (int i = 0; i < 300; ++i)
+        shortLines << QString("line %1 of a long dump").arg(i);
+
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a line at the limit stays whole") << QString(max, 'x') << QString(max, 'x') + "\n";
+    QTest::newRow("one character more is cut") << QString(max + 1, 'x') << cut + "\n";
+    QTest::newRow("10 MB in one line") << QString(10 << 20, 'x') << cut + "\n";
+    QTest::newRow("only the long line of a text is cut")
+        << "head\n" + QString(max * 3, 'x') + "\ntail" << "head\n" + cut + "\ntail\n";
+    QTest::newRow("a long text of short lines keeps its last lines")
+        << shortLines.join('\n') << QStringList(shortLines.mid(201)).join('\n') + "\n";
+}
+
+void TestConsole::longTextsAreCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    Console console;
+    console.putText(text);
+    QCOMPARE(console.toPlainText(), shown);
 }
 
 void TestConsole::keepsLast100Lines()

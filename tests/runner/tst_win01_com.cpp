@@ -29,7 +29,7 @@ private slots:
     void buttonsReachPlugin_data();
     void buttonsReachPlugin();
     void connectStoresSettingsDisconnectLeavesThem();
-    void withoutHardwareNothingIsCalled();
+    void withoutHardwareNothingIsCalledButTheChoiceIsStored();
 };
 
 void TestWinComPort::constructionClosesLinkAndSwitchesAutoRequestOff()
@@ -221,9 +221,7 @@ void TestWinComPort::buttonsReachPlugin_data()
     QTest::addColumn<QStringList>("expected");
 
     const QPoint connect(8, 0), autoSend(8, 1), test(2, 1);
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    const QString port = selectedAfter(2) < 0 ? QString() : ports.at(2).portName();
-    const QString open = QString("dc_openSerial(5, 115200, %1, 1)").arg(port);
+    const QString open = "dc_openSerial(5, 115200, ttymxc2, 1)";
 
     QTest::newRow("connect") << QList<QPoint> { connect }
                              << QStringList { open, "connectButtonPressed" };
@@ -247,6 +245,7 @@ void TestWinComPort::buttonsReachPlugin()
     QFETCH(QStringList, expected);
 
     ScreenFixture f;
+    f.listPorts({ "ttyS0", "ttyS1", "ttymxc2" });
     f.hw.clearCalls();
     for (const QPoint& cell : clicks)
         f.cell<QPushButton>(cell.x(), cell.y())->click();
@@ -256,19 +255,19 @@ void TestWinComPort::buttonsReachPlugin()
 void TestWinComPort::connectStoresSettingsDisconnectLeavesThem()
 {
     ScreenFixture f;
-    auto* selector = f.cell<QComboBox>(4, 0);
+    f.listPorts({ "ttyS0", "ttyS1", "ttymxc2" });
     LogCapture log;
 
     f.cell<QPushButton>(8, 0)->click();
-    const QByteArray expected = "s,5,115200," + selector->currentText().toLatin1() + ","
-        + QByteArray::number(selector->currentIndex()) + ",";
+    const QByteArray expected = "s,5,115200,ttymxc2,2,";
     QCOMPARE(f.readSettings(), expected);
     QCOMPARE(log.linesStartingWith("winComPort opening serial with: ").size(), 1);
 
     // A second connect replaces the record instead of appending to it.
+    f.cell<QComboBox>(4, 0)->setCurrentIndex(0);
     f.cell<QPushButton>(8, 0)->click();
     f.cell<QPushButton>(8, 0)->click();
-    QCOMPARE(f.readSettings(), expected);
+    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttyS0,0,"));
 
     f.writeSettings("untouched");
     f.cell<QPushButton>(8, 0)->click();
@@ -276,9 +275,10 @@ void TestWinComPort::connectStoresSettingsDisconnectLeavesThem()
     QCOMPARE(f.readSettings(), QByteArray("untouched"));
 }
 
-void TestWinComPort::withoutHardwareNothingIsCalled()
+void TestWinComPort::withoutHardwareNothingIsCalledButTheChoiceIsStored()
 {
     ScreenFixture f(false);
+    f.listPorts({ "ttyS0", "ttyS1", "ttymxc2" });
     QCOMPARE(f.cell<QLabel>(7, 0)->text(), QString("no hardware access loaded"));
 
     for (const QPoint& cell :
@@ -300,7 +300,8 @@ void TestWinComPort::withoutHardwareNothingIsCalled()
     QVERIFY(!f.stepTimer()->isActive()); // the steps never ran
 
     QCOMPARE(f.cell<QLabel>(7, 0)->text(), QString("no hardware access loaded"));
-    QVERIFY(!QFile::exists(f.settingsPath()));
+    // The file write needs no plug-in: the next start opens the port chosen.
+    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttymxc2,2,"));
     QVERIFY(f.hw.calls().isEmpty());
 }
 

@@ -1,24 +1,34 @@
-// The link bring-up, walked tick by tick as the screen chain drives it: the
-// first tick runs at once, every later one once the step timer has run out.
+// The link bring-up, walked tick by tick as the screen chain drives it. The
+// step timer is driven by hand: each wait a tick starts is checked by its
+// interval and type, then ended at once, so no test waits for the clock.
+// The link's status goes to a real notify socket.
 #include "log_capture.h"
+#include "notify_socket.h"
 #include "screen_fixture.h"
+#include "supervision.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
 
 const QString openDefault = "dc_openSerial(5, 115200, ttymxc2, 1)";
+const QString dataCheck = "sys_areDCdataValid()";
 const QString connected = "VimbroGui: DC is connected";
 const QString defaults = "VimbroGui: open serial with default values";
-const QString noPortName = "VimbroGui: port settings hold no port name, using defaults";
+const QString noPortName = "VimbroGui: port settings not used: no port name";
+const QString lost = "VimbroGui: DC data lost, restarting..";
 
 QStringList healthy(const QString& open)
 {
     return { open, "dc_isPortOpen()", "dc_requTestResponse()", "dc_readAnswTestResponse()",
-        "dc_autoRequest(true)", "sys_areDCdataValid()" };
+        "dc_autoRequest(true)", dataCheck };
+}
+
+QString opening(int attempt)
+{
+    return QString("opening ttymxc2 (attempt %1)").arg(attempt);
 }
 
 } // namespace
@@ -28,17 +38,76 @@ class TestBringUp : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void scenarios_data();
     void scenarios();
-    void dataCheckedNoEarlierThan2sAfterAutoRequest();
+    void waitsAndStatus_data();
+    void waitsAndStatus();
+    void waitingStepHoldsWhileTheTimerRuns_data();
+    void waitingStepHoldsWhileTheTimerRuns();
+    void dataLostForTheWaitRestarts();
+    void dataBackWithinTheWaitKeepsTheLink();
     void workIniOnlyGreysTheButtons();
     void navigationReportedOnce_data();
     void navigationReportedOnce();
 
 private:
+    // One chain tick. A wait it started on the step timer is noted in
+    // waitsStarted (0: none) and ended, so the next tick runs the next step.
+    void tick(ScreenFixture& f);
+    void ticks(ScreenFixture& f, int count);
+    QStringList statusesSent();
+
+    NotifySocket statusSocket;
+    QList<int> waitsStarted;
     uint16_t nextScreen = 0;
     uint8_t useNavi = 0;
 };
+
+void TestBringUp::initTestCase()
+{
+    QVERIFY(statusSocket.isBound());
+    qputenv("NOTIFY_SOCKET", statusSocket.socketPath());
+}
+
+void TestBringUp::init()
+{
+    // The previous test's last status would hide an equal first one.
+    supervision_status("between tests");
+    statusSocket.drain();
+    waitsStarted.clear();
+}
+
+void TestBringUp::tick(ScreenFixture& f)
+{
+    QVERIFY(!f.screen->working(&nextScreen, &useNavi));
+    QTimer* timer = f.stepTimer();
+    if (!timer->isActive()) {
+        waitsStarted << 0;
+        return;
+    }
+    // The 2 s wait before the data check must not end early: precise.
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    waitsStarted << timer->interval();
+    timer->stop();
+}
+
+void TestBringUp::ticks(ScreenFixture& f, int count)
+{
+    for (int i = 0; i < count; ++i)
+        tick(f);
+}
+
+QStringList TestBringUp::statusesSent()
+{
+    QStringList statuses;
+    for (const QByteArray& message : statusSocket.pending())
+        if (message.startsWith("STATUS="))
+            statuses << QString::fromUtf8(message.mid(7));
+    return statuses;
+}
 
 void TestBringUp::scenarios_data()
 {
@@ -59,13 +128,16 @@ void TestBringUp::scenarios_data()
     const QString noAnswer = "VimbroGui: got no answer from DC, retry..";
     const QString notRunning = "VimbroGui: auto request is not running, retry...";
 
-    // The last tick of the healthy rows shows that the steps have stopped.
+    // The last tick of the healthy rows shows that only the data are watched
+    // once the link is up.
     QTest::newRow("healthy, no settings file")
-        << false << QByteArray() << true << true << true << 7 << healthy(openDefault)
-        << QStringList { defaults, connected } << false << true << selectedAfter(2);
+        << false << QByteArray() << true << true << true << 7
+        << healthy(openDefault) + QStringList { dataCheck } << QStringList { defaults, connected }
+        << false << true << selectedAfter(2);
     QTest::newRow("healthy, settings from an earlier connect")
-        << true << QByteArray("s,5,115200,ttyUSB0,1,") << true << true << true << 7 << healthy(usb)
-        << QStringList { connected } << true << true << selectedAfter(1);
+        << true << QByteArray("s,5,115200,ttyUSB0,1,") << true << true << true << 7
+        << healthy(usb) + QStringList { dataCheck } << QStringList { connected } << true << true
+        << selectedAfter(1);
     QTest::newRow("port never opens")
         << false << QByteArray() << false << true << true << 7
         << QStringList { openDefault, "dc_isPortOpen()", openDefault, "dc_isPortOpen()",
@@ -121,10 +193,8 @@ void TestBringUp::scenarios()
 
     // Step 0 does not wait for the timer the constructor started.
     QVERIFY(f.stepTimer()->isActive());
-    QVERIFY(!f.screen->working(&nextScreen, &useNavi));
-    for (int tick = 1; tick < ticks; ++tick) {
-        QTRY_VERIFY_WITH_TIMEOUT(!f.stepTimer()->isActive(), 5000);
-        QVERIFY(!f.screen->working(&nextScreen, &useNavi));
+    for (int i = 0; i < ticks; ++i) {
+        tick(f);
         QCOMPARE(nextScreen, uint16_t(0));
         QCOMPARE(useNavi, uint8_t(0));
     }
@@ -137,29 +207,135 @@ void TestBringUp::scenarios()
     QCOMPARE(f.readSettings(), settings); // the steps never write the file
 }
 
-void TestBringUp::dataCheckedNoEarlierThan2sAfterAutoRequest()
+void TestBringUp::waitsAndStatus_data()
 {
+    QTest::addColumn<bool>("portOpens");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("dataValid");
+    QTest::addColumn<QList<int>>("waits");
+    QTest::addColumn<QStringList>("statuses");
+
+    const QString answer = "waiting for the DC's answer (attempt %1)";
+    const QString data = "waiting for DC data (attempt %1)";
+
+    // Once connected the steps start no wait; a restart runs through the
+    // restart step, so the port is opened again two ticks after a failure.
+    QTest::newRow("healthy") << true << true << true << QList<int> { 100, 100, 100, 100, 2000, 0, 0 }
+                             << QStringList { opening(1), answer.arg(1), data.arg(1),
+                                    "DC connected (attempt 1)" };
+    QTest::newRow("port never opens")
+        << false << true << true << QList<int> { 100, 100, 100, 100, 100, 100, 100 }
+        << QStringList { opening(1), opening(2), opening(3) };
+    QTest::newRow("no answer from DC")
+        << true << false << true << QList<int> { 100, 100, 100, 100, 100, 100 }
+        << QStringList { opening(1), answer.arg(1), opening(2) };
+    QTest::newRow("DC data never valid")
+        << true << true << false << QList<int> { 100, 100, 100, 100, 2000, 100, 100, 100 }
+        << QStringList { opening(1), answer.arg(1), data.arg(1), opening(2) };
+}
+
+void TestBringUp::waitsAndStatus()
+{
+    QFETCH(bool, portOpens);
+    QFETCH(bool, answers);
+    QFETCH(bool, dataValid);
+    QFETCH(QList<int>, waits);
+    QFETCH(QStringList, statuses);
+
     ScreenFixture f;
+    f.hw.setPortOpens(portOpens);
+    f.hw.setAnswers(answers);
+    f.hw.setDataValid(dataValid);
+    ticks(f, waits.size());
+
+    QCOMPARE(waitsStarted, waits);
+    QCOMPARE(statusesSent(), statuses);
+}
+
+void TestBringUp::waitingStepHoldsWhileTheTimerRuns_data()
+{
+    QTest::addColumn<int>("ticksBefore");
+    QTest::addColumn<QString>("call");
+
+    QTest::newRow("port check") << 1 << "dc_isPortOpen()";
+    QTest::newRow("test request") << 2 << "dc_requTestResponse()";
+    QTest::newRow("answer check") << 3 << "dc_readAnswTestResponse()";
+    QTest::newRow("data check, 2 s after automatic requests") << 5 << dataCheck;
+}
+
+void TestBringUp::waitingStepHoldsWhileTheTimerRuns()
+{
+    QFETCH(int, ticksBefore);
+    QFETCH(QString, call);
+
+    ScreenFixture f;
+    ticks(f, ticksBefore - 1);
     f.screen->working(&nextScreen, &useNavi);
-    for (int tick = 1; tick < 4; ++tick) {
-        QTRY_VERIFY(!f.stepTimer()->isActive());
-        f.screen->working(&nextScreen, &useNavi);
-    }
-    QTRY_VERIFY(!f.stepTimer()->isActive());
     f.hw.clearCalls();
 
-    QElapsedTimer sinceAutoRequest;
-    sinceAutoRequest.start();
-    f.screen->working(&nextScreen, &useNavi);
-    QCOMPARE(f.hw.linkCalls(), QStringList { "dc_autoRequest(true)" });
-    f.screen->working(&nextScreen, &useNavi);
-    f.screen->working(&nextScreen, &useNavi);
-    QCOMPARE(f.hw.linkCalls(), QStringList { "dc_autoRequest(true)" });
+    for (int i = 0; i < 3; ++i)
+        f.screen->working(&nextScreen, &useNavi);
+    QCOMPARE(f.hw.linkCalls(), QStringList());
 
-    QTRY_VERIFY(!f.stepTimer()->isActive());
+    f.stepTimer()->stop();
     f.screen->working(&nextScreen, &useNavi);
-    QVERIFY(sinceAutoRequest.elapsed() >= 2000);
-    QCOMPARE(f.hw.linkCalls(), QStringList({ "dc_autoRequest(true)", "sys_areDCdataValid()" }));
+    QCOMPARE(f.hw.linkCalls(), QStringList { call });
+}
+
+void TestBringUp::dataLostForTheWaitRestarts()
+{
+    ScreenFixture f;
+    ticks(f, 6);
+    statusSocket.drain();
+    f.hw.setDataValid(false);
+    f.hw.clearCalls();
+    LogCapture capture;
+
+    // The loss starts the same wait as before the first data check; while it
+    // runs, the data are still watched and nothing else happens.
+    f.screen->working(&nextScreen, &useNavi);
+    QCOMPARE(f.stepTimer()->interval(), 2000);
+    QVERIFY(f.stepTimer()->isActive());
+    f.screen->working(&nextScreen, &useNavi);
+    QCOMPARE(f.hw.linkCalls(), QStringList({ dataCheck, dataCheck }));
+    QVERIFY(capture.lines().isEmpty());
+
+    // Then it starts over from opening the port, through the restart step.
+    f.stepTimer()->stop();
+    ticks(f, 3);
+    QCOMPARE(waitsStarted.mid(6), QList<int>({ 100, 100, 100 }));
+    QCOMPARE(f.hw.linkCalls(), QStringList({ dataCheck, dataCheck, dataCheck, openDefault }));
+    QCOMPARE(capture.linesStartingWith("VimbroGui:"), QStringList({ lost, defaults }));
+    QCOMPARE(statusesSent(),
+        QStringList({ "DC data lost, reconnecting (attempt 1)", opening(2) }));
+
+    // The link comes up again the usual way.
+    f.hw.setDataValid(true);
+    ticks(f, 6);
+    QCOMPARE(capture.linesStartingWith("VimbroGui:").last(), connected);
+    QCOMPARE(statusesSent().last(), QString("DC connected (attempt 2)"));
+}
+
+void TestBringUp::dataBackWithinTheWaitKeepsTheLink()
+{
+    ScreenFixture f;
+    ticks(f, 6);
+    LogCapture capture;
+
+    f.hw.setDataValid(false);
+    f.screen->working(&nextScreen, &useNavi);
+    f.hw.setDataValid(true);
+    f.screen->working(&nextScreen, &useNavi);
+    QVERIFY(!f.stepTimer()->isActive());
+
+    // A later loss waits afresh: the short one before does not count.
+    f.hw.setDataValid(false);
+    f.hw.clearCalls();
+    f.screen->working(&nextScreen, &useNavi);
+    QVERIFY(f.stepTimer()->isActive());
+    QCOMPARE(f.stepTimer()->interval(), 2000);
+    QCOMPARE(f.hw.linkCalls(), QStringList { dataCheck });
+    QVERIFY(capture.lines().isEmpty());
 }
 
 void TestBringUp::workIniOnlyGreysTheButtons()
@@ -176,12 +352,11 @@ void TestBringUp::workIniOnlyGreysTheButtons()
     QVERIFY(f.hw.calls().isEmpty());
 
     // work_ini neither resets nor advances the steps.
-    f.screen->working(&nextScreen, &useNavi);
+    tick(f);
     f.screen->work_ini(&nextScreen, &useNavi);
-    QTRY_VERIFY(!f.stepTimer()->isActive());
     f.screen->work_ini(&nextScreen, &useNavi);
     QVERIFY(!f.stepTimer()->isActive());
-    f.screen->working(&nextScreen, &useNavi);
+    tick(f);
     QCOMPARE(f.hw.linkCalls(), QStringList({ openDefault, "dc_isPortOpen()" }));
 }
 

@@ -1,14 +1,19 @@
 // The real program under a service manager's notify socket: ready once its
 // event loop runs, watchdog pings from the chain tick, silence when the tick
-// stops.
+// stops, the link's state as a status line sent when it changes, and a log
+// pipe whose reader went away.
 #include "notify_socket.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +29,19 @@ char processState(qint64 pid)
     const QByteArray line = stat.readAll();
     const int afterName = line.lastIndexOf(')');
     return afterName > 0 && afterName + 2 < line.size() ? line.at(afterName + 2) : '?';
+}
+
+QByteArray opening(int attempt)
+{
+    return "STATUS=opening ttymxc2 (attempt " + QByteArray::number(attempt) + ")";
+}
+
+// The rest of one bring-up that the simulated DC lets through.
+QList<QByteArray> bringUp(int attempt)
+{
+    const QByteArray suffix = " (attempt " + QByteArray::number(attempt) + ")";
+    return { opening(attempt), "STATUS=waiting for the DC's answer" + suffix,
+        "STATUS=waiting for DC data" + suffix, "STATUS=DC connected" + suffix };
 }
 
 } // namespace
@@ -53,9 +71,9 @@ private slots:
     void watchdogFollowsTheTick()
     {
         start({ "WATCHDOG_USEC=" + QString::number(watchdogUs) });
-        QCOMPARE(socket->receive(20000), QByteArray("READY=1"));
+        QCOMPARE(next("READY=1", 20000), QByteArray("READY=1"));
         for (int ping = 0; ping < 5; ++ping)
-            QCOMPARE(socket->receive(5 * watchdogMs), QByteArray("WATCHDOG=1"));
+            QCOMPARE(next("WATCHDOG=1", 5 * watchdogMs), QByteArray("WATCHDOG=1"));
 
         const pid_t pid = pid_t(program.processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
@@ -64,33 +82,90 @@ private slots:
         QCOMPARE(socket->receive(5 * watchdogMs / 2), QByteArray());
 
         QCOMPARE(::kill(pid, SIGCONT), 0);
-        QCOMPARE(socket->receive(5 * watchdogMs), QByteArray("WATCHDOG=1"));
+        QCOMPARE(next("WATCHDOG=1", 5 * watchdogMs), QByteArray("WATCHDOG=1"));
     }
 
-    void noPingsWithoutWatchdog()
+    // Without a watchdog the program sends no pings; each status is sent
+    // once, when the link's state changes.
+    void statusFollowsTheLink_data()
     {
-        start({});
-        QCOMPARE(socket->receive(20000), QByteArray("READY=1"));
-        // Ten ticks and more pass without a ping.
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QList<QByteArray>>("messages");
+
+        QTest::newRow("healthy") << QStringList() << QList<QByteArray>({ "READY=1" }) + bringUp(1);
+        // The data stay valid for 3 s, longer than the quiet spell checked.
+        QTest::newRow("link lost")
+            << QStringList { "SIMDC_SCENARIO=link-lost", "SIMDC_LINK_LOST_MS=3000" }
+            << QList<QByteArray>({ "READY=1" }) + bringUp(1)
+                + QList<QByteArray> { "STATUS=DC data lost, reconnecting (attempt 1)" }
+                + bringUp(2);
+    }
+
+    void statusFollowsTheLink()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QList<QByteArray>, messages);
+
+        start(environment);
+        QList<QByteArray> received;
+        while (received.size() < messages.size()) {
+            const QByteArray message = socket->receive(20000);
+            QVERIFY2(!message.isEmpty(), received.join(" | ").constData());
+            received << message;
+        }
+        QCOMPARE(received, messages);
+        // Ten ticks and more pass without a message.
         QCOMPARE(socket->receive(1500), QByteArray());
         QCOMPARE(program.state(), QProcess::Running);
     }
 
+    void survivesAClosedLogPipe()
+    {
+        const QByteArray fifo = workDir.filePath("log").toLocal8Bit();
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        // Holding the reading end lets the program's writing end open.
+        const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        // The port never opens: the program logs a few lines every cycle.
+        start({ "SIMDC_SCENARIO=port-never-opens" }, QString::fromLocal8Bit(fifo));
+        QCOMPARE(next(opening(1), 20000), opening(1));
+        close(reader);
+
+        // Several cycles later it still runs and tells so.
+        QCOMPARE(next(opening(5), 10000), opening(5));
+        QCOMPARE(program.state(), QProcess::Running);
+    }
+
 private:
-    void start(const QStringList& extraEnvironment)
+    void start(const QStringList& extraEnvironment, const QString& logFile = QProcess::nullDevice())
     {
         QStringList env = QProcessEnvironment::systemEnvironment().toStringList();
         env.erase(std::remove_if(env.begin(), env.end(),
-                      [](const QString& v) { return v.startsWith("WATCHDOG_"); }),
+                      [](const QString& v) {
+                          return v.startsWith("WATCHDOG_") || v.startsWith("SIMDC_");
+                      }),
             env.end());
         env << "NOTIFY_SOCKET=" + QString::fromLocal8Bit(socket->socketPath())
             << "QT_QPA_PLATFORM=offscreen" << extraEnvironment;
         program.setEnvironment(env);
         program.setWorkingDirectory(workDir.filePath("work"));
         program.setStandardOutputFile(QProcess::nullDevice());
-        program.setStandardErrorFile(QProcess::nullDevice());
+        program.setStandardErrorFile(logFile);
         program.start(SUPERVISED_PROGRAM, QStringList());
         QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    }
+
+    // The first message equal to wanted within timeoutMs, passing over
+    // others; empty when it does not come.
+    QByteArray next(const QByteArray& wanted, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            const QByteArray message = socket->receive(int(deadline.remainingTime()));
+            if (message == wanted)
+                return message;
+        }
+        return {};
     }
 
     std::unique_ptr<NotifySocket> socket;

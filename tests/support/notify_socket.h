@@ -4,6 +4,7 @@
 #define NOTIFY_SOCKET_H
 
 #include <QByteArray>
+#include <QList>
 #include <QTemporaryDir>
 #include <poll.h>
 #include <sys/socket.h>
@@ -49,10 +50,16 @@ public:
         return n > 0 ? QByteArray(buf, int(n)) : QByteArray();
     }
 
-    void drain()
+    // The datagrams already queued, in order.
+    QList<QByteArray> pending()
     {
-        while (!receive(0).isEmpty()) { }
+        QList<QByteArray> queued;
+        for (QByteArray next = receive(0); !next.isEmpty(); next = receive(0))
+            queued << next;
+        return queued;
     }
+
+    void drain() { pending(); }
 
 private:
     QTemporaryDir dir;

@@ -1,0 +1,38 @@
+// The reference for CPU while connected: the least a Qt Widgets program does
+// for the display work of the connected screen, an 800 x 480 window with one
+// QPlainTextEdit kept to 100 lines that receives the same two traffic lines
+// every 100 ms.
+//   console_window                  runs until ended, marks when shown
+//   console_window --tick-cost N    reports the cost of N ticks and quits
+#include "startup_marks.h"
+#include "tick_cost.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int costAt = args.indexOf("--tick-cost");
+
+    QPlainTextEdit console;
+    console.setReadOnly(true);
+    console.setMaximumBlockCount(100);
+    QTimer tick(&console);
+    QObject::connect(&tick, &QTimer::timeout, &console, [&console] {
+        console.appendPlainText(QStringLiteral("TX 02 30 1F 00 2D"));
+        console.appendPlainText(QStringLiteral("RX 02 31 1F 06 00 00 1F F0 00 1F DA"));
+    });
+    tick.start(100);
+    if (costAt >= 0)
+        new TickCost(&tick, &console, QString(), 10, args.value(costAt + 1).toInt(), &console);
+    else
+        new StartupMarks(&tick, false, &console);
+
+    console.setFixedSize(800, 480);
+    console.setWindowTitle("console");
+    console.show();
+    return app.exec();
+}

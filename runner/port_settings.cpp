@@ -1,0 +1,114 @@
+#include "port_settings.h"
+
+#include "datei.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool isLetterOrDigit(QChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A renamed file is durable only once its folder's entry is on disk too;
+// QSaveFile syncs the file's data, not the folder. Returns 0 or the errno.
+int syncFolderOf(const QString& fileName)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+QByteArray portSettings_toRecord(const QString& portName, int selectorIndex)
+{
+    // The same bytes as the CSV builder writes for these entries, without its
+    // module-level buffer.
+    return "s," + QByteArray::number(portSettingsBaudNr) + ',' + portSettingsBaudText + ','
+        + portName.toLatin1() + ',' + QByteArray::number(selectorIndex) + ',';
+}
+
+bool portSettings_isPortName(const QString& portName, QString* whyNot)
+{
+    if (portName.isEmpty()) {
+        *whyNot = QStringLiteral("no port name");
+        return false;
+    }
+    if (portName.size() > portSettingsMaxPortNameLength) {
+        *whyNot = QStringLiteral("port name longer than %1 characters")
+                      .arg(portSettingsMaxPortNameLength);
+        return false;
+    }
+    for (int i = 0; i < portName.size(); ++i) {
+        const QChar c = portName.at(i);
+        const bool allowed = isLetterOrDigit(c) || (i > 0 && (c == '.' || c == '_' || c == '-'));
+        if (!allowed) {
+            // The code, not the character: it may be a control character.
+            *whyNot = QStringLiteral("port name holds 0x%1 at position %2")
+                          .arg(c.unicode(), 2, 16, QChar('0'))
+                          .arg(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, QString* whyNot)
+{
+    // The raw bytes: a string conversion would hide what follows a NUL.
+    const QByteArray name = csv_getOneFileSequence(record, 3);
+    const QString portName = QString::fromLatin1(name.constData(), name.size());
+    if (!portSettings_isPortName(portName, whyNot))
+        return false;
+    if (csv_getOneFileSequence(record, 1) != QByteArray::number(portSettingsBaudNr)) {
+        *whyNot = QStringLiteral("baud number is not %1").arg(portSettingsBaudNr);
+        return false;
+    }
+    if (csv_getOneFileSequence(record, 2) != portSettingsBaudText) {
+        *whyNot = QStringLiteral("baud text is not %1").arg(portSettingsBaudText);
+        return false;
+    }
+    *settings = { portSettingsBaudNr, QString::fromLatin1(portSettingsBaudText), portName,
+        csv_getEntryAsInt(record, 4) };
+    return true;
+}
+
+bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
+{
+    // QSaveFile writes a temporary file beside the target, syncs it to disk on
+    // commit and renames it over the target; on any error the target stays.
+    QSaveFile file(fileName);
+    // Unbuffered, so that a short write (full disk) shows in write's result.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *whyNot = QStringLiteral("cannot open: ") + file.errorString();
+        return false;
+    }
+    const qint64 written = file.write(record);
+    if (written != record.size()) {
+        *whyNot = written < 0
+            ? QStringLiteral("cannot write: ") + file.errorString()
+            : QStringLiteral("cannot write: %1 of %2 bytes written").arg(written).arg(record.size());
+        return false; // not committed: the temporary file goes with `file`
+    }
+    if (!file.commit()) {
+        *whyNot = QStringLiteral("cannot write: ") + file.errorString();
+        return false;
+    }
+    if (const int error = syncFolderOf(fileName)) {
+        *whyNot = QStringLiteral("cannot sync the folder: ") + QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    return true;
+}

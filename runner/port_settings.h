@@ -1,0 +1,51 @@
+// The port settings record: what Connect stores in ../comport.csv and the
+// first bring-up step reads back. One record, Latin-1, no line end:
+// "s,5,115200,<port name>,<selector index>,". The link settings that are fixed
+// in the code live here too.
+#ifndef PORT_SETTINGS_H
+#define PORT_SETTINGS_H
+
+#include <QByteArray>
+#include <QString>
+
+// The baud rate is fixed; only the port comes from the operator or the file.
+constexpr int portSettingsBaudNr = 5;
+constexpr char portSettingsBaudText[] = "115200";
+constexpr char portSettingsDefaultPort[] = "ttymxc2";
+// Relative to the working directory.
+constexpr char portSettingsFileName[] = "../comport.csv";
+// A record is about 20 bytes; a larger file holds no record of ours.
+constexpr int portSettingsMaxFileSize = 4096;
+// Linux serial device names are short ("ttymxc2", "ttyUSB0").
+constexpr int portSettingsMaxPortNameLength = 64;
+
+struct PortSettings
+{
+    int baudNr;
+    QString baudText;
+    QString portName;
+    int selectorIndex;
+};
+
+// The record Connect stores for this choice.
+QByteArray portSettings_toRecord(const QString& portName, int selectorIndex);
+
+// True when the stored record can be used; otherwise *whyNot says why (one
+// short text for the log line) and *settings is left as it was.
+// Usable means: the baud entries are the fixed setting (5, "115200") and the
+// port name passes portSettings_isPortName. The marker and the index are
+// taken as they come (the index as the CSV reader gives it, 0 when unreadable).
+bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, QString* whyNot);
+
+// A plausible device name, as listed under /dev: 1 to 64 ASCII letters,
+// digits, '.', '_' and '-', beginning with a letter or digit. So no blanks,
+// no control characters (an editor's CR), no path ('/'), no CSV separators.
+// Otherwise *whyNot says why.
+bool portSettings_isPortName(const QString& portName, QString* whyNot);
+
+// Replaces the file with the record, atomically and durably: the file holds
+// the old record or the new one at every instant, a power cut included.
+// Otherwise *whyNot says why, and the old record is kept.
+bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
+
+#endif // PORT_SETTINGS_H

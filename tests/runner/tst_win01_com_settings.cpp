@@ -1,0 +1,133 @@
+// The port settings file as the screen meets it: Connect stores only what the
+// next start can use, and the first bring-up step uses only a small regular
+// file holding a usable record; anything else opens the defaults at once.
+#include "file_kinds.h"
+#include "log_capture.h"
+#include "screen_fixture.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QByteArray earlier("s,5,115200,ttyUSB0,1,");
+const QString defaults = "VimbroGui: open serial with default values";
+const QString openDefault = "dc_openSerial(5, 115200, ttymxc2, 1)";
+
+} // namespace
+
+class TestWinComPortSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectIgnoresUnusablePortName_data();
+    void connectIgnoresUnusablePortName();
+    void connectOpensWhenSaveFails();
+    void firstStepReadsOnlyUsableRecord_data();
+    void firstStepReadsOnlyUsableRecord();
+};
+
+void TestWinComPortSettings::connectIgnoresUnusablePortName_data()
+{
+    QTest::addColumn<QStringList>("ports"); // index 2 selected
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("fewer than three ports: no current item")
+        << QStringList { "ttyS0", "ttyS1" } << "VimbroGui: Connect ignored: no port name";
+    QTest::newRow("name with a CR") << QStringList { "ttyS0", "ttyS1", "ttymxc2\r" }
+                                    << "VimbroGui: Connect ignored: port name holds 0x0d at position 7";
+}
+
+void TestWinComPortSettings::connectIgnoresUnusablePortName()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QString, line);
+    ScreenFixture f;
+    f.writeSettings(earlier);
+    f.listPorts(ports);
+    f.hw.clearCalls();
+    LogCapture log;
+
+    QPushButton* connect = f.cell<QPushButton>(8, 0);
+    connect->click();
+
+    QCOMPARE(log.linesStartingWith("VimbroGui:"), QStringList { line });
+    QCOMPARE(f.hw.calls(), QStringList()); // neither opened nor signalled
+    QVERIFY(!connect->isChecked());
+    QCOMPARE(f.readSettings(), earlier);
+}
+
+void TestWinComPortSettings::connectOpensWhenSaveFails()
+{
+    ScreenFixture f;
+    QVERIFY(makeFileOfKind(f.settingsPath(), FileKind::Directory));
+    f.listPorts({ "ttyS0", "ttyS1", "ttymxc2" });
+    f.hw.clearCalls();
+    LogCapture log;
+
+    f.cell<QPushButton>(8, 0)->click();
+
+    const QStringList lines = log.linesStartingWith("VimbroGui:");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("VimbroGui: port settings not stored: cannot open: "),
+        qPrintable(lines.first()));
+    QCOMPARE(f.hw.calls(), QStringList({ openDefault, "connectButtonPressed" }));
+}
+
+void TestWinComPortSettings::firstStepReadsOnlyUsableRecord_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QByteArray>("content"); // of a regular file
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QStringList>("log");
+
+    const QString notUsed = "VimbroGui: port settings not used: ";
+    const QStringList notRegular { "datei_readSmallFile not a regular file", defaults };
+    const QStringList tooLarge { "datei_readSmallFile larger than 4096 bytes", defaults };
+
+    QTest::newRow("record written by Connect")
+        << FileKind::Regular << earlier << "dc_openSerial(5, 115200, ttyUSB0, 1)" << QStringList {};
+    QTest::newRow("no file") << FileKind::Missing << QByteArray() << openDefault
+                             << QStringList { "file not exists", defaults };
+    QTest::newRow("empty file") << FileKind::Regular << QByteArray() << openDefault
+                                << QStringList { defaults };
+    QTest::newRow("CR after the port name")
+        << FileKind::Regular << QByteArray("s,5,115200,ttymxc2\r,2,") << openDefault
+        << QStringList { notUsed + "port name holds 0x0d at position 7", defaults };
+    QTest::newRow("baud number 2^31-1")
+        << FileKind::Regular << QByteArray("s,2147483647,115200,ttymxc2,2,") << openDefault
+        << QStringList { notUsed + "baud number is not 5", defaults };
+    QTest::newRow("10 MB port name")
+        << FileKind::Regular << "s,5,115200," + QByteArray(10 << 20, 'a') + ",2," << openDefault
+        << tooLarge;
+    QTest::newRow("FIFO without a writer") << FileKind::Fifo << QByteArray() << openDefault << notRegular;
+    QTest::newRow("symlink to /dev/zero") << FileKind::DevZeroLink << QByteArray() << openDefault
+                                          << notRegular;
+    QTest::newRow("sparse file of 1.5 GB") << FileKind::Sparse << QByteArray() << openDefault << tooLarge;
+    QTest::newRow("directory") << FileKind::Directory << QByteArray() << openDefault << notRegular;
+}
+
+void TestWinComPortSettings::firstStepReadsOnlyUsableRecord()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, open);
+    QFETCH(QStringList, log);
+    ScreenFixture f;
+    QVERIFY(makeFileOfKind(f.settingsPath(), kind, content));
+    f.hw.clearCalls();
+    LogCapture capture;
+
+    uint16_t nextScreen = 0;
+    uint8_t useNavi = 0;
+    f.screen->working(&nextScreen, &useNavi);
+
+    QCOMPARE(f.hw.linkCalls(), QStringList { open });
+    QCOMPARE(capture.debugLines(), log);
+    // Only a stored choice checks the connect button.
+    QCOMPARE(f.cell<QPushButton>(8, 0)->isChecked(), open != openDefault);
+}
+
+QTEST_MAIN(TestWinComPortSettings)
+#include "tst_win01_com_settings.moc"
