@@ -20,7 +20,7 @@ work=$PWD/build-board-test
 rm -rf "$work" && mkdir -p "$work"
 echo "== system test on the emulated board (console log: $work/console.log)"
 status=0
-BOARD_FIGURES=$work/figures.txt python3 scripts/board/system_test.py "$image" "$work" \
+BOARD_FIGURES=$work/figures.txt PYTHONDONTWRITEBYTECODE=1 python3 scripts/board/system_test.py "$image" "$work" \
     "$PWD"/build-deb-armhf/*.deb || status=$?
 t_test=$(date +%s)
 echo "packages $((t_packages - t0)) s, image $((t_image - t_packages)) s, test $((t_test - t_image)) s"
