@@ -18,6 +18,8 @@ from board import Board, BoardError  # noqa: E402
 CONNECTED = "VimbroGui: DC is connected"
 # Bounds on the emulated board, which is several times slower than the chip.
 CONNECT_BOUND_S = 90
+# A start during boot shares the one emulated core with the rest of the boot.
+BOOT_CONNECT_BOUND_S = 240
 WATCHDOG_MARGIN_S = 3
 # The card's record: the second UART's neighbour, which the simulated DC opens like any name.
 RECORD = "s,5,115200,ttymxc0,0,"
@@ -53,15 +55,14 @@ def expect(condition, message):
         raise BoardError(message)
 
 
-def connected_after_start(b, unit, after=0.0):
+def connected_after_start(b, unit, after=0.0, bound=CONNECT_BOUND_S):
     """Waits for the unit's program to connect; returns (pid, seconds from its start)."""
     def running():
         pid, started = b.main_start(unit)
         return (pid, started) if pid and started > after else None
-    pid, started = b.wait_for(f"{unit} running", running, CONNECT_BOUND_S)
-    t = b.wait_journal(unit, CONNECTED, started, CONNECT_BOUND_S + 30)
-    expect(t - started <= CONNECT_BOUND_S,
-           f"connected {t - started:.1f} s after the start, bound {CONNECT_BOUND_S} s")
+    pid, started = b.wait_for(f"{unit} running", running, bound)
+    t = b.wait_journal(unit, CONNECTED, started, bound + 30)
+    expect(t - started <= bound, f"connected {t - started:.1f} s after the start, bound {bound} s")
     return pid, t - started
 
 
@@ -233,7 +234,7 @@ def power_cut(b, moment, fig):
         connected_after_start(b, "dvimbro.service")
     b.power_cut()
     prompt = b.power_on()
-    pid, took = connected_after_start(b, "dvimbro.service")
+    pid, took = connected_after_start(b, "dvimbro.service", bound=BOOT_CONNECT_BOUND_S)
     boot_connected = b.journal_times("dvimbro.service", CONNECTED)[0]
     fig.setdefault("boot_connected", []).append(boot_connected)
     fig.setdefault("start_connected_boot", []).append(took)
