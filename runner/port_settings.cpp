@@ -34,10 +34,14 @@ int syncFolderOf(const QString& fileName)
 
 QByteArray portSettings_toRecord(const QString& portName, int selectorIndex)
 {
-    // The same bytes as the CSV builder writes for these entries, without its
-    // module-level buffer.
-    return "s," + QByteArray::number(portSettingsBaudNr) + ',' + portSettingsBaudText + ','
-        + portName.toLatin1() + ',' + QByteArray::number(selectorIndex) + ',';
+    // One record, no line end: every entry keeps its comma.
+    csv_startCreatingFile();
+    csv_addTextToFile(QStringLiteral("s"));
+    csv_addIntToFile(portSettingsBaudNr);
+    csv_addTextToFile(QString::fromLatin1(portSettingsBaudText));
+    csv_addTextToFile(portName);
+    csv_addIntToFile(selectorIndex);
+    return csv_readbackArray();
 }
 
 bool portSettings_isPortName(const QString& portName, QString* whyNot)
