@@ -1,8 +1,6 @@
 #include "mainwindow.h"
-#include "supervision.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <csignal>
 
 int main(int argc, char** argv)
@@ -22,6 +20,5 @@ int main(int argc, char** argv)
     if (VIMBRO_SHOW_WINDOW)
         myMainWin.show();
 
-    QTimer::singleShot(0, [] { supervision_notifyReady(); });
     return myapp.exec();
 }

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "interfaces.h"
+#include "service_notifier.h"
 #include "win01_com.h"
 
 #include <QDebug>
@@ -11,6 +12,7 @@
 #include <QPixmapCache>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +48,10 @@ MainWindow::MainWindow(QWidget* parent, const QString& pluginFile)
     // group box frame, loaded from a file and drawn every tick) are small.
     QPixmapCache::setCacheLimit(64);
 
+    notifier = new ServiceNotifier(this);
+    // The unit counts as started once the event loop runs.
+    QTimer::singleShot(0, notifier, &ServiceNotifier::notifyReady);
+
     HWaccess = nullptr;
     loadPlugIn(1);
     startChainTimers();
@@ -58,6 +64,7 @@ MainWindow::MainWindow(QWidget* parent, const QString& pluginFile)
 
     myFenster01 = new T_winComPort(HWaccess, nullptr);
     smallLay01->addWidget(myFenster01);
+    myFenster01->setServiceNotifier(notifier);
 
     bigGroupbox = new QGroupBox();
     bigGroupbox->setStyleSheet("background-color: grey");
@@ -119,17 +126,24 @@ char MainWindow::loadPlugIn(char lade1_entlade2)
     else
         qDebug() << "cannot load plugin";
 
+    // The worst state of the machine is the one systemctl status must show.
+    const auto failed = [this](const QString& why) {
+        notifier->setStatus("no hardware-access plug-in: " + why);
+        return 0;
+    };
     if (!pluginLoader->isLoaded()) {
         qDebug() << pluginLoader->errorString();
-        return 0;
+        return failed(pluginLoader->errorString());
     }
     QObject* root = pluginLoader->instance();
     if (!root) {
         qDebug() << "cannot start instance";
-        return 0;
+        return failed(QStringLiteral("cannot start instance"));
     }
     HWaccess = qobject_cast<hwinf*>(root);
     qDebug() << "loadPlugIn, HWAccess: " << static_cast<const void*>(HWaccess);
+    if (!HWaccess)
+        return failed(QStringLiteral("its root object does not implement ") + QStringLiteral(HWINF_iid));
     return 0;
 }
 

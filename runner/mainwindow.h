@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QPluginLoader;
 class QPushButton;
 class QTimer;
+class ServiceNotifier;
 class T_winComPort;
 class hwinf;
 
@@ -25,6 +26,9 @@ public:
     // Loads another plug-in file; the programs pass the file they were built for.
     MainWindow(QWidget* parent, const QString& pluginFile);
     ~MainWindow() override;
+
+    // What systemd hears from the program: ready, watchdog pings, status line.
+    ServiceNotifier* serviceNotifier() const { return notifier; }
 
     void enableNaviButtons(uint8_t switchBitwise);
     void enableNaviButtons(uint8_t buttonNr, bool enabled);
@@ -41,6 +45,7 @@ private:
     void startChainTimers();
     void setNaviButton(QPushButton* button, bool enabled);
 
+    ServiceNotifier* notifier = nullptr;
     QPushButton* pBback = nullptr;
     QPushButton* pBhome = nullptr;
     QPushButton* pBforward = nullptr;

@@ -3,7 +3,7 @@
 // byte the screen returns.
 #include "mainwindow.h"
 
-#include "supervision.h"
+#include "service_notifier.h"
 #include "win01_com.h"
 
 #include <QDebug>
@@ -78,7 +78,7 @@ void MainWindow::chainControl()
         enableNaviButtons(useNavi);
     if (busy)
         timerVendingTimeout->start();
-    supervision_tick();
+    notifier->tick();
 }
 
 void MainWindow::vendingTimeout()

@@ -96,7 +96,7 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     setLayout(myTabComLayout);
 
     myNextStep = 0;
-    myStep = 0;
+    myStep = OpenPort;
 
     // Start from a known state: link closed, automatic requests off.
     callConnectToggle();
@@ -175,6 +175,7 @@ void T_winComPort::callOpenSerial()
     qDebug() << "winComPort opening serial with: " << portSettingsBaudNr << " "
              << QString(portSettingsBaudText) << " " << portName;
     HWaccess->dc_openSerial(portSettingsBaudNr, portSettingsBaudText, portName, 1);
+    setScreenHold(LinkClosedAtScreen, false);
     emit connectButtonPressed();
 }
 
@@ -183,6 +184,7 @@ void T_winComPort::callCloseSerial()
     if (!HWaccess)
         return;
     HWaccess->dc_closeSerial();
+    setScreenHold(LinkClosedAtScreen, true);
     emit closeButtonPressed();
 }
 
@@ -192,6 +194,7 @@ void T_winComPort::callAutoSend()
         return;
     const bool on = AutSendButton->isChecked();
     HWaccess->dc_autoRequest(on);
+    setScreenHold(AutoOffAtScreen, !on);
     if (on)
         emit autoSendButtonIsOn();
     else

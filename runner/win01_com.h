@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QSerialPortInfo;
 class QTimer;
+class ServiceNotifier;
 class hwinf;
 
 // The seven caption-and-value texts one port adds to the port listing.
@@ -31,6 +32,9 @@ public:
     bool work_ini(uint16_t* nextScreen, uint8_t* useNavi);
     bool working(uint16_t* nextScreen, uint8_t* useNavi);
     void setButtons4autoStart();
+    // Where the link's state goes as a status line ("DC connected (attempt 1)");
+    // the main window hands over its notifier. None: the state is not told.
+    void setServiceNotifier(ServiceNotifier* notifier);
 
 signals:
     void connectButtonPressed();
@@ -55,7 +59,9 @@ public slots:
 private:
     void subPortInfo();
     void updateGui();
-    // The bring-up steps; a healthy link goes through them in this order.
+
+    // The link's steps: the bring-up goes through 0 to 5 in this order and
+    // starts over through 6; from 7 on the link is up and only watched.
     enum Step : uint8_t {
         OpenPort = 0,
         CheckPortOpen = 1,
@@ -67,18 +73,22 @@ private:
         Connected = 7,
         // Connected, but the DC data have been invalid since the step timer started.
         DataMissing = 8,
+        // The engineer closed the link or switched automatic requests off.
+        OnHold = 9,
+    };
+    // What the engineer did at the screen once the link was up.
+    enum ScreenHold : uint8_t {
+        LinkClosedAtScreen = 1,
+        AutoOffAtScreen = 2,
     };
 
-    bool stepWaitsForTimer() const;
     void runStep();
-    void openPort();
+    bool openPort();
     // One attempt of the bring-up: opens the port and tells so.
     void openSerialAttempt(int baudNumber, const QString& baudText, const QString& portName);
-    void goToStep(Step step, int waitMs);
-    // Logs why the link is not up and starts over from opening the port.
-    void restartAfter(const char* failure);
+    void setScreenHold(ScreenHold hold, bool on);
     // The link's state for the service manager, with the attempt it belongs to.
-    void reportLink(const QString& state) const;
+    void reportLink(const QString& state);
 
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;
@@ -95,10 +105,13 @@ private:
     QGridLayout* myTabComLayout = nullptr;
     hwinf* HWaccess = nullptr;
     uint16_t myNextStep = 0;
-    uint8_t myStep = 0;
+    Step myStep = OpenPort;
     QTimer* myTO = nullptr;
     // Port openings of the bring-up since start.
     unsigned openAttempts = 0;
+    QString openedPort;
+    uint8_t screenHolds = 0;
+    ServiceNotifier* serviceNotifier = nullptr;
 };
 
 #endif // WIN01_COM_H

@@ -1,18 +1,19 @@
-// The step functions and the bring-up of the DC link: open the port, check
-// it, ask the DC for a test answer, switch on automatic requests and wait for
-// valid DC data. Any failure, and DC data lost later on, start over, without
-// limit.
+// The step functions and the DC link: open the port, check it, ask the DC for
+// a test answer, switch on automatic requests and wait for valid DC data; then
+// watch the data. Any failure, and DC data lost later on, start over, without
+// limit; only the engineer at the screen can put the link on hold.
 #include "win01_com.h"
 
 #include "datei.h"
 #include "interfaces.h"
 #include "port_settings.h"
-#include "supervision.h"
+#include "service_notifier.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QPushButton>
 #include <QTimer>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +21,15 @@ const int stepWaitMs = 100;
 // How long the DC data may stay invalid, after automatic requests were
 // switched on and after the link was up.
 const int dataWaitMs = 2000;
+
+// When a step may act on the step timer.
+enum class Wait : uint8_t {
+    None,
+    // Acts only once the timer has run out.
+    BeforeAction,
+    // Checks on every tick; a failed check counts only once the timer has run out.
+    BeforeFailure,
+};
 
 } // namespace
 
@@ -37,7 +47,7 @@ bool T_winComPort::working(uint16_t* nextScreen, uint8_t* useNavi)
     *useNavi = 0;
 
     // Without a plug-in there is no link to bring up.
-    if (HWaccess && !(stepWaitsForTimer() && myTO->isActive()))
+    if (HWaccess)
         runStep();
 
     if (myNextStep != 0) {
@@ -47,105 +57,139 @@ bool T_winComPort::working(uint16_t* nextScreen, uint8_t* useNavi)
     return false;
 }
 
-// Steps that act only once the step timer has run out.
-bool T_winComPort::stepWaitsForTimer() const
-{
-    switch (Step(myStep)) {
-    case CheckPortOpen:
-    case RequestTestAnswer:
-    case CheckTestAnswer:
-    case CheckDcData:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void T_winComPort::goToStep(Step step, int waitMs)
-{
-    myStep = step;
-    myTO->start(waitMs);
-}
-
-void T_winComPort::restartAfter(const char* failure)
-{
-    qDebug() << failure;
-    goToStep(Restart, stepWaitMs);
-}
-
-void T_winComPort::reportLink(const QString& state) const
-{
-    supervision_status(QStringLiteral("%1 (attempt %2)").arg(state).arg(openAttempts));
-}
-
 void T_winComPort::runStep()
 {
-    switch (Step(myStep)) {
-    case OpenPort:
-        openPort();
-        goToStep(CheckPortOpen, stepWaitMs);
-        break;
-    case CheckPortOpen:
-        if (HWaccess->dc_isPortOpen())
-            goToStep(RequestTestAnswer, stepWaitMs);
-        else
-            restartAfter("VimbroGui: port is still closed, restarting..");
-        break;
-    case RequestTestAnswer:
-        HWaccess->dc_requTestResponse();
-        reportLink(QStringLiteral("waiting for the DC's answer"));
-        goToStep(CheckTestAnswer, stepWaitMs);
-        break;
-    case CheckTestAnswer:
-        if (HWaccess->dc_readAnswTestResponse())
-            goToStep(SwitchOnAutoRequests, stepWaitMs);
-        else
-            restartAfter("VimbroGui: got no answer from DC, retry..");
-        break;
-    case SwitchOnAutoRequests:
-        HWaccess->dc_autoRequest(true);
-        AutSendButton->setChecked(true);
+    // What a step's check leads to: the next step, the wait it starts on the
+    // step timer (0: none), the status line and the log line (null: none).
+    struct Outcome
+    {
+        Step next;
+        int waitMs;
+        const char* status;
+        const char* log;
+    };
+    struct Row
+    {
+        Step step;
+        Wait wait;
+        bool (*check)(T_winComPort&); // null: nothing to do, the step passes
+        Outcome passed;
+        Outcome failed;
+    };
+    static constexpr Row rows[] = {
+        { OpenPort, Wait::None, [](T_winComPort& s) { return s.openPort(); },
+            { CheckPortOpen, stepWaitMs, "opening %1", nullptr }, {} },
+        { CheckPortOpen, Wait::BeforeAction,
+            [](T_winComPort& s) { return s.HWaccess->dc_isPortOpen(); },
+            { RequestTestAnswer, stepWaitMs, nullptr, nullptr },
+            { Restart, stepWaitMs, nullptr, "VimbroGui: port is still closed, restarting.." } },
+        { RequestTestAnswer, Wait::BeforeAction,
+            [](T_winComPort& s) {
+                s.HWaccess->dc_requTestResponse();
+                return true;
+            },
+            { CheckTestAnswer, stepWaitMs, "waiting for the DC's answer", nullptr }, {} },
+        { CheckTestAnswer, Wait::BeforeAction,
+            [](T_winComPort& s) { return s.HWaccess->dc_readAnswTestResponse(); },
+            { SwitchOnAutoRequests, stepWaitMs, nullptr, nullptr },
+            { Restart, stepWaitMs, nullptr, "VimbroGui: got no answer from DC, retry.." } },
+        { SwitchOnAutoRequests, Wait::None,
+            [](T_winComPort& s) {
+                s.HWaccess->dc_autoRequest(true);
+                s.AutSendButton->setChecked(true);
+                return true;
+            },
+            { CheckDcData, dataWaitMs, "waiting for DC data", nullptr }, {} },
+        { CheckDcData, Wait::BeforeAction,
+            [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); },
+            { Connected, 0, "DC connected", "VimbroGui: DC is connected" },
+            { Restart, stepWaitMs, nullptr, "VimbroGui: auto request is not running, retry..." } },
+        { Restart, Wait::None, nullptr, { OpenPort, stepWaitMs, nullptr, nullptr }, {} },
+        { Connected, Wait::None,
+            [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); },
+            { Connected, 0, nullptr, nullptr }, { DataMissing, dataWaitMs, nullptr, nullptr } },
+        { DataMissing, Wait::BeforeFailure,
+            [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); },
+            { Connected, 0, "DC connected", nullptr },
+            { Restart, stepWaitMs, "DC data lost, reconnecting",
+                "VimbroGui: DC data lost, restarting.." } },
+        // No watch and no reconnect: the engineer's buttons end the hold.
+        { OnHold, Wait::None, nullptr, { OnHold, 0, nullptr, nullptr }, {} },
+    };
+    static_assert(
+        [] {
+            for (size_t i = 0; i < std::size(rows); ++i)
+                if (rows[i].step != i)
+                    return false;
+            return true;
+        }(),
+        "one row per step, in step order");
+
+    const Row& row = rows[myStep];
+    const bool waiting = myTO->isActive();
+    if (row.wait == Wait::BeforeAction && waiting)
+        return;
+    const bool passed = !row.check || row.check(*this);
+    if (!passed && row.wait == Wait::BeforeFailure && waiting)
+        return;
+
+    const Outcome& outcome = passed ? row.passed : row.failed;
+    if (outcome.log)
+        qDebug() << outcome.log;
+    myStep = outcome.next;
+    if (outcome.waitMs != 0)
+        myTO->start(outcome.waitMs);
+    if (outcome.status)
+        reportLink(QString::fromLatin1(outcome.status).replace("%1", openedPort));
+}
+
+// The engineer's Disconnect and automatic reading off, once the link is up,
+// put it on hold: nothing is watched and nothing reopened behind the
+// engineer's back. Connect and automatic reading on end the hold; the DC then
+// gets the usual time for valid data before the link starts over. During the
+// bring-up the buttons do not change its course.
+void T_winComPort::setScreenHold(ScreenHold hold, bool on)
+{
+    if (myStep < Connected)
+        return;
+    screenHolds = on ? (screenHolds | hold) : (screenHolds & ~hold);
+    if (screenHolds != 0) {
+        const QString why = (screenHolds & LinkClosedAtScreen)
+            ? QStringLiteral("link closed at the screen")
+            : QStringLiteral("automatic requests off at the screen");
+        if (myStep != OnHold)
+            qDebug().noquote() << "VimbroGui:" << why + ", the link is not watched";
+        myStep = OnHold;
+        myTO->stop();
+        reportLink(why);
+    } else if (myStep == OnHold) {
+        qDebug() << "VimbroGui: link back at the screen, watching the DC data";
+        myStep = DataMissing;
+        myTO->start(dataWaitMs);
         reportLink(QStringLiteral("waiting for DC data"));
-        goToStep(CheckDcData, dataWaitMs);
-        break;
-    case CheckDcData:
-        if (HWaccess->sys_areDCdataValid()) {
-            qDebug() << "VimbroGui: DC is connected";
-            reportLink(QStringLiteral("DC connected"));
-            myStep = Connected;
-        } else {
-            restartAfter("VimbroGui: auto request is not running, retry...");
-        }
-        break;
-    case Restart:
-        goToStep(OpenPort, stepWaitMs);
-        break;
-    case Connected:
-        // The link is up: only the DC data are watched.
-        if (!HWaccess->sys_areDCdataValid())
-            goToStep(DataMissing, dataWaitMs);
-        break;
-    case DataMissing:
-        if (HWaccess->sys_areDCdataValid()) {
-            myTO->stop();
-            myStep = Connected;
-        } else if (!myTO->isActive()) {
-            reportLink(QStringLiteral("DC data lost, reconnecting"));
-            restartAfter("VimbroGui: DC data lost, restarting..");
-        }
-        break;
     }
+}
+
+void T_winComPort::setServiceNotifier(ServiceNotifier* notifier)
+{
+    serviceNotifier = notifier;
+}
+
+void T_winComPort::reportLink(const QString& state)
+{
+    if (serviceNotifier)
+        serviceNotifier->setStatus(QStringLiteral("%1 (attempt %2)").arg(state).arg(openAttempts));
 }
 
 void T_winComPort::openSerialAttempt(
     int baudNumber, const QString& baudText, const QString& portName)
 {
     ++openAttempts;
-    reportLink(QStringLiteral("opening %1").arg(portName));
+    openedPort = portName;
     HWaccess->dc_openSerial(baudNumber, baudText, portName, 1);
 }
 
-void T_winComPort::openPort()
+bool T_winComPort::openPort()
 {
     // An empty text: no file, an empty one, or none worth reading (logged).
     const QByteArray record = datei_readSmallFile(portSettingsFileName, portSettingsMaxFileSize);
@@ -156,9 +200,10 @@ void T_winComPort::openPort()
             qDebug().noquote() << "VimbroGui: port settings not used:" << whyNot;
         qDebug() << "VimbroGui: open serial with default values";
         openSerialAttempt(portSettingsBaudNr, portSettingsBaudText, portSettingsDefaultPort);
-        return;
+        return true;
     }
     openSerialAttempt(stored.baudNr, stored.baudText, stored.portName);
     CB_portSel->setCurrentIndex(stored.selectorIndex);
     connectButton->setChecked(true);
+    return true;
 }

@@ -2,8 +2,11 @@
 // a real process in a fresh working folder, brings up the DC link or retries
 // for ever in each failure scenario, and brings it up again whenever it is
 // lost.
+#include "link_log_lines.h"
+#include "log_capture.h"
 #include "mainwindow.h"
 #include "running_program.h"
+#include "service_notifier.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,15 +15,10 @@
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
-namespace {
-
-const QString connected = "VimbroGui: DC is connected";
-const QString defaults = "VimbroGui: open serial with default values";
-const QString lost = "VimbroGui: DC data lost, restarting..";
-
-} // namespace
+using namespace LinkLog;
 
 class TestE2eBringup : public QObject
 {
@@ -33,11 +31,14 @@ private slots:
     void retriesForEver();
     void reconnectsAfterEveryLoss();
     void connectClickSettingsOpenNextStart();
+    void engineerHoldsTheLink();
     void defaultBuildWithoutPlugin();
 
 private:
     // A fresh temporary folder with the working folder "work" in it, so that
     // ../comport.csv lands in the temporary folder.
+    QPushButton* connectButton(const MainWindow& window) const;
+
     QScopedPointer<QTemporaryDir> tempDir;
     QString workDir;
 };
@@ -67,12 +68,9 @@ void TestE2eBringup::retriesForEver_data()
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QString>("retryLine");
 
-    QTest::newRow("port never opens") << "port-never-opens"
-                                      << "VimbroGui: port is still closed, restarting..";
-    QTest::newRow("DC never answers") << "dc-never-answers"
-                                      << "VimbroGui: got no answer from DC, retry..";
-    QTest::newRow("data never valid") << "data-never-valid"
-                                      << "VimbroGui: auto request is not running, retry...";
+    QTest::newRow("port never opens") << "port-never-opens" << closed;
+    QTest::newRow("DC never answers") << "dc-never-answers" << noAnswer;
+    QTest::newRow("data never valid") << "data-never-valid" << notRunning;
 }
 
 void TestE2eBringup::retriesForEver()
@@ -114,10 +112,7 @@ void TestE2eBringup::connectClickSettingsOpenNextStart()
             QSKIP("this machine lists no serial port to pick");
         ports->setCurrentIndex(ports->count() - 1);
         portName = ports->currentText();
-        QPushButton* connect = nullptr;
-        for (auto* button : window.findChildren<QPushButton*>())
-            if (button->text() == "&Connect")
-                connect = button;
+        QPushButton* connect = connectButton(window);
         QVERIFY(connect);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -132,6 +127,51 @@ void TestE2eBringup::connectClickSettingsOpenNextStart()
     RunningProgram dVimbro(DVIMBRO_SIMDC, workDir);
     QVERIFY2(dVimbro.waitForLine(connected), qPrintable(dVimbro.logText()));
     QVERIFY(!dVimbro.lines().contains(defaults));
+}
+
+QPushButton* TestE2eBringup::connectButton(const MainWindow& window) const
+{
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == "&Connect")
+            return button;
+    return nullptr;
+}
+
+// The engineer's Disconnect is never undone, however long the DC data stay
+// away; the engineer's Connect hands the link back to the watch.
+void TestE2eBringup::engineerHoldsTheLink()
+{
+    QFile record(tempDir->filePath("comport.csv"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write("s,5,115200,ttymxc2,0,");
+    record.close();
+    QVERIFY(QDir::setCurrent(workDir));
+
+    LogCapture log;
+    MainWindow window(nullptr, SIMDC_PLUGIN);
+    const ServiceNotifier* status = window.serviceNotifier();
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines().contains(connected), 15000);
+    QPushButton* connect = connectButton(window);
+    QVERIFY(connect && connect->isChecked());
+
+    int ticks = 0;
+    auto* chain = window.findChild<QTimer*>("timerChainCtrl");
+    QVERIFY(chain);
+    QObject::connect(chain, &QTimer::timeout, [&ticks] { ++ticks; });
+    const int before = log.lines().size();
+    connect->click();
+    QCOMPARE(status->statusLine(), QString("link closed at the screen (attempt 1)"));
+    // Four seconds of ticks: well past the 2 s watch and the restart after it.
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 40, 20000);
+    const QStringList since = log.lines().mid(before);
+    QCOMPARE(since.filter(QRegularExpression("^VimbroGui: |^simdc: opening")),
+        QStringList { closedAtScreen });
+    QCOMPARE(status->statusLine(), QString("link closed at the screen (attempt 1)"));
+
+    connect->click();
+    QTRY_VERIFY_WITH_TIMEOUT(status->statusLine().startsWith("DC connected"), 15000);
+    QVERIFY(log.lines().contains(backAtScreen));
+    QVERIFY(QDir::setCurrent(tempDir->path()));
 }
 
 void TestE2eBringup::defaultBuildWithoutPlugin()

@@ -1,8 +1,10 @@
 // Loading the hardware-access plug-in with real libraries: a missing file,
 // plug-ins that give no interface, and the simulated DC. Whatever happens,
-// the window is built and the chain runs.
+// the window is built and the chain runs, and a failure is the service's
+// status line.
 #include "interfaces.h"
 #include "log_capture.h"
+#include "service_notifier.h"
 #include "window_probe.h"
 #include "working_folder.h"
 
@@ -33,12 +35,17 @@ void TestMainWindowLoading::loadPlugIn_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("secondLine"); // empty: checked below per case
     QTest::addColumn<bool>("hasInterface");
+    QTest::addColumn<QString>("status"); // empty: the loader's error, checked below
 
     const QString missing = tempDir.filePath("libabsent.so");
-    QTest::newRow("library missing") << missing << QString() << false;
-    QTest::newRow("no root object") << FIXTURE_NO_ROOT << "cannot start instance" << false;
-    QTest::newRow("wrong identifier") << FIXTURE_WRONG_IID << "loadPlugIn, HWAccess:  0x0" << false;
-    QTest::newRow("simulated DC") << SIMDC_PLUGIN << QString() << true;
+    const QString noPlugin = "no hardware-access plug-in: ";
+    QTest::newRow("library missing") << missing << QString() << false << QString();
+    QTest::newRow("no root object") << FIXTURE_NO_ROOT << "cannot start instance" << false
+                                    << noPlugin + "cannot start instance";
+    QTest::newRow("wrong identifier")
+        << FIXTURE_WRONG_IID << "loadPlugIn, HWAccess:  0x0" << false
+        << noPlugin + "its root object does not implement " + HWINF_iid;
+    QTest::newRow("simulated DC") << SIMDC_PLUGIN << QString() << true << QString();
 }
 
 void TestMainWindowLoading::loadPlugIn()
@@ -46,11 +53,13 @@ void TestMainWindowLoading::loadPlugIn()
     QFETCH(QString, file);
     QFETCH(QString, secondLine);
     QFETCH(bool, hasInterface);
+    QFETCH(QString, status);
     const bool exists = QFileInfo::exists(file);
 
     LogCapture log;
     {
         MainWindow window(nullptr, file);
+        const QString statusLine = window.serviceNotifier()->statusLine();
         WindowProbe probe(window);
         // The simulated DC announces itself while its root object is made.
         QStringList lines;
@@ -64,6 +73,7 @@ void TestMainWindowLoading::loadPlugIn()
             QVERIFY(!probeLoader.load());
             QCOMPARE(lines[0], QString("cannot load plugin"));
             QCOMPARE(lines[1], QString("\"%1\"").arg(probeLoader.errorString()));
+            status = "no hardware-access plug-in: " + probeLoader.errorString();
         } else {
             const QString resolved = QFileInfo(file).canonicalFilePath();
             QCOMPARE(lines[0], QString("loaded plugin:  \"%1\"").arg(resolved));
@@ -78,6 +88,8 @@ void TestMainWindowLoading::loadPlugIn()
             if (!secondLine.isEmpty())
                 QCOMPARE(lines[1], secondLine);
         }
+
+        QCOMPARE(statusLine, status);
 
         // Built all the same, and the chain ticks: its first tick greys out the buttons.
         QVERIFY(probe.screen && probe.frame);

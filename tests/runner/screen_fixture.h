@@ -6,6 +6,7 @@
 #define SCREEN_FIXTURE_H
 
 #include "recording_hwinf.h"
+#include "service_notifier.h"
 #include "win01_com.h"
 #include "working_folder.h"
 
@@ -36,6 +37,7 @@ public:
             [this] { hw.note("autoSendButtonIsOn"); });
         QObject::connect(screen.get(), &T_winComPort::autoSendButtonIsOff,
             [this] { hw.note("autoSendButtonIsOff"); });
+        screen->setServiceNotifier(&notifier);
     }
 
     QString settingsPath() const { return dir.filePath("comport.csv"); }
@@ -73,8 +75,19 @@ public:
         return screen->findChild<QTimer*>("myTO", Qt::FindDirectChildrenOnly);
     }
 
+    // The status lines seen so far, each change once; call after every tick
+    // and click (one of them sets one line at most).
+    void noteStatus()
+    {
+        const QString line = notifier.statusLine();
+        if (!line.isEmpty() && (statuses.isEmpty() || statuses.last() != line))
+            statuses << line;
+    }
+
     WorkingFolder dir;
     RecordingHwinf hw;
+    ServiceNotifier notifier;
+    QStringList statuses;
     std::unique_ptr<T_winComPort> screen;
 };
 

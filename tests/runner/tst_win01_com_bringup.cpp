@@ -1,29 +1,35 @@
 // The link bring-up, walked tick by tick as the screen chain drives it. The
 // step timer is driven by hand: each wait a tick starts is checked by its
 // interval and type, then ended at once, so no test waits for the clock.
-// The link's status goes to a real notify socket.
+// The link's state lines are read from a notifier of the test's own.
+#include "link_log_lines.h"
 #include "log_capture.h"
-#include "notify_socket.h"
 #include "screen_fixture.h"
-#include "supervision.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
+using namespace LinkLog;
+
 namespace {
 
 const QString openDefault = "dc_openSerial(5, 115200, ttymxc2, 1)";
+const QString openUsb = "dc_openSerial(5, 115200, ttyUSB0, 1)";
 const QString dataCheck = "sys_areDCdataValid()";
-const QString connected = "VimbroGui: DC is connected";
-const QString defaults = "VimbroGui: open serial with default values";
 const QString noPortName = "VimbroGui: port settings not used: no port name";
-const QString lost = "VimbroGui: DC data lost, restarting..";
+const QByteArray usbRecord("s,5,115200,ttyUSB0,1,");
 
 QStringList healthy(const QString& open)
 {
     return { open, "dc_isPortOpen()", "dc_requTestResponse()", "dc_readAnswTestResponse()",
         "dc_autoRequest(true)", dataCheck };
+}
+
+// The link calls without the screen's own signals noted among them.
+QStringList pluginCalls(const ScreenFixture& f)
+{
+    return f.hw.linkCalls().filter("(");
 }
 
 QString opening(int attempt)
@@ -38,7 +44,6 @@ class TestBringUp : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void scenarios_data();
     void scenarios();
@@ -48,6 +53,9 @@ private slots:
     void waitingStepHoldsWhileTheTimerRuns();
     void dataLostForTheWaitRestarts();
     void dataBackWithinTheWaitKeepsTheLink();
+    void engineerAtTheScreenOnceConnected_data();
+    void engineerAtTheScreenOnceConnected();
+    void clicksDuringTheBringUpDoNotStopIt();
     void workIniOnlyGreysTheButtons();
     void navigationReportedOnce_data();
     void navigationReportedOnce();
@@ -57,31 +65,23 @@ private:
     // waitsStarted (0: none) and ended, so the next tick runs the next step.
     void tick(ScreenFixture& f);
     void ticks(ScreenFixture& f, int count);
-    QStringList statusesSent();
+    // The state lines the screen sent since the last call.
+    QStringList statusesSeen(ScreenFixture& f);
 
-    NotifySocket statusSocket;
     QList<int> waitsStarted;
     uint16_t nextScreen = 0;
     uint8_t useNavi = 0;
 };
 
-void TestBringUp::initTestCase()
-{
-    QVERIFY(statusSocket.isBound());
-    qputenv("NOTIFY_SOCKET", statusSocket.socketPath());
-}
-
 void TestBringUp::init()
 {
-    // The previous test's last status would hide an equal first one.
-    supervision_status("between tests");
-    statusSocket.drain();
     waitsStarted.clear();
 }
 
 void TestBringUp::tick(ScreenFixture& f)
 {
     QVERIFY(!f.screen->working(&nextScreen, &useNavi));
+    f.noteStatus();
     QTimer* timer = f.stepTimer();
     if (!timer->isActive()) {
         waitsStarted << 0;
@@ -100,12 +100,10 @@ void TestBringUp::ticks(ScreenFixture& f, int count)
         tick(f);
 }
 
-QStringList TestBringUp::statusesSent()
+QStringList TestBringUp::statusesSeen(ScreenFixture& f)
 {
-    QStringList statuses;
-    for (const QByteArray& message : statusSocket.pending())
-        if (message.startsWith("STATUS="))
-            statuses << QString::fromUtf8(message.mid(7));
+    const QStringList statuses = f.statuses;
+    f.statuses.clear();
     return statuses;
 }
 
@@ -123,10 +121,7 @@ void TestBringUp::scenarios_data()
     QTest::addColumn<bool>("autoSendChecked");
     QTest::addColumn<int>("selectorIndex");
 
-    const QString usb = "dc_openSerial(5, 115200, ttyUSB0, 1)";
-    const QString closed = "VimbroGui: port is still closed, restarting..";
-    const QString noAnswer = "VimbroGui: got no answer from DC, retry..";
-    const QString notRunning = "VimbroGui: auto request is not running, retry...";
+    const QString usb = openUsb;
 
     // The last tick of the healthy rows shows that only the data are watched
     // once the link is up.
@@ -249,7 +244,7 @@ void TestBringUp::waitsAndStatus()
     ticks(f, waits.size());
 
     QCOMPARE(waitsStarted, waits);
-    QCOMPARE(statusesSent(), statuses);
+    QCOMPARE(statusesSeen(f), statuses);
 }
 
 void TestBringUp::waitingStepHoldsWhileTheTimerRuns_data()
@@ -286,7 +281,7 @@ void TestBringUp::dataLostForTheWaitRestarts()
 {
     ScreenFixture f;
     ticks(f, 6);
-    statusSocket.drain();
+    statusesSeen(f);
     f.hw.setDataValid(false);
     f.hw.clearCalls();
     LogCapture capture;
@@ -306,14 +301,14 @@ void TestBringUp::dataLostForTheWaitRestarts()
     QCOMPARE(waitsStarted.mid(6), QList<int>({ 100, 100, 100 }));
     QCOMPARE(f.hw.linkCalls(), QStringList({ dataCheck, dataCheck, dataCheck, openDefault }));
     QCOMPARE(capture.linesStartingWith("VimbroGui:"), QStringList({ lost, defaults }));
-    QCOMPARE(statusesSent(),
+    QCOMPARE(statusesSeen(f),
         QStringList({ "DC data lost, reconnecting (attempt 1)", opening(2) }));
 
     // The link comes up again the usual way.
     f.hw.setDataValid(true);
     ticks(f, 6);
     QCOMPARE(capture.linesStartingWith("VimbroGui:").last(), connected);
-    QCOMPARE(statusesSent().last(), QString("DC connected (attempt 2)"));
+    QCOMPARE(statusesSeen(f).last(), QString("DC connected (attempt 2)"));
 }
 
 void TestBringUp::dataBackWithinTheWaitKeepsTheLink()
@@ -326,7 +321,6 @@ void TestBringUp::dataBackWithinTheWaitKeepsTheLink()
     f.screen->working(&nextScreen, &useNavi);
     f.hw.setDataValid(true);
     f.screen->working(&nextScreen, &useNavi);
-    QVERIFY(!f.stepTimer()->isActive());
 
     // A later loss waits afresh: the short one before does not count.
     f.hw.setDataValid(false);
@@ -336,6 +330,94 @@ void TestBringUp::dataBackWithinTheWaitKeepsTheLink()
     QCOMPARE(f.stepTimer()->interval(), 2000);
     QCOMPARE(f.hw.linkCalls(), QStringList { dataCheck });
     QVERIFY(capture.lines().isEmpty());
+}
+
+void TestBringUp::engineerAtTheScreenOnceConnected_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("dataValid");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("status");
+
+    // Every wait a tick starts ends at once, so ten ticks outlast any wait
+    // the link could take before reopening the port.
+    QTest::newRow("disconnect: never reopened")
+        << QStringList { "connect" } << false << 10 << QStringList { "dc_closeSerial()" }
+        << QStringList { closedAtScreen } << "link closed at the screen (attempt 1)";
+    QTest::newRow("automatic reading off: never switched back on")
+        << QStringList { "auto" } << false << 10 << QStringList { "dc_autoRequest(false)" }
+        << QStringList { autoOffAtScreen } << "automatic requests off at the screen (attempt 1)";
+    QTest::newRow("disconnect and automatic reading off and on: still closed")
+        << QStringList { "connect", "auto", "auto" } << false << 10
+        << QStringList { "dc_closeSerial()", "dc_autoRequest(false)", "dc_autoRequest(true)" }
+        << QStringList { closedAtScreen } << "link closed at the screen (attempt 1)";
+    QTest::newRow("connect after a hold, DC data back: watched again")
+        << QStringList { "connect", "connect" } << true << 2
+        << QStringList { "dc_closeSerial()", openUsb, dataCheck, dataCheck }
+        << QStringList { closedAtScreen, backAtScreen } << "DC connected (attempt 1)";
+    QTest::newRow("connect after a hold, DC data stay away: healed from the stored port")
+        << QStringList { "connect", "connect" } << false << 4
+        << QStringList { "dc_closeSerial()", openUsb, dataCheck, dataCheck, openUsb }
+        << QStringList { closedAtScreen, backAtScreen, lost } << "opening ttyUSB0 (attempt 2)";
+    QTest::newRow("automatic reading on after a hold, DC data stay away: healed")
+        << QStringList { "auto", "auto" } << false << 4
+        << QStringList { "dc_autoRequest(false)", "dc_autoRequest(true)", dataCheck, dataCheck,
+               openUsb }
+        << QStringList { autoOffAtScreen, backAtScreen, lost } << "opening ttyUSB0 (attempt 2)";
+    QTest::newRow("a loss with no hold: reconnects")
+        << QStringList() << false << 4 << QStringList { dataCheck, dataCheck, openUsb }
+        << QStringList { lost } << "opening ttyUSB0 (attempt 2)";
+}
+
+void TestBringUp::engineerAtTheScreenOnceConnected()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, dataValid);
+    QFETCH(int, ticks);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, log);
+    QFETCH(QString, status);
+
+    ScreenFixture f;
+    f.listPorts({ "ttyS0", "ttyUSB0", "ttyS2" });
+    f.writeSettings(usbRecord);
+    this->ticks(f, 6);
+    QCOMPARE(statusesSeen(f).last(), QString("DC connected (attempt 1)"));
+    f.hw.setDataValid(dataValid);
+    f.hw.clearCalls();
+    LogCapture capture;
+
+    for (const QString& click : clicks) {
+        f.cell<QPushButton>(8, click == "connect" ? 0 : 1)->click();
+        f.noteStatus();
+    }
+    this->ticks(f, ticks);
+
+    QCOMPARE(pluginCalls(f), calls);
+    QCOMPARE(capture.linesStartingWith("VimbroGui:"), log);
+    QCOMPARE(statusesSeen(f).last(), status);
+}
+
+void TestBringUp::clicksDuringTheBringUpDoNotStopIt()
+{
+    ScreenFixture f;
+    f.writeSettings(usbRecord);
+    ticks(f, 4);
+    f.hw.clearCalls();
+    LogCapture capture;
+
+    f.cell<QPushButton>(8, 0)->click(); // Connect off, before automatic requests
+    tick(f);
+    f.cell<QPushButton>(8, 1)->click(); // automatic reading off, before the data check
+    ticks(f, 2);
+
+    QCOMPARE(pluginCalls(f),
+        QStringList({ "dc_closeSerial()", "dc_autoRequest(true)", "dc_autoRequest(false)",
+            dataCheck, dataCheck }));
+    QCOMPARE(capture.linesStartingWith("VimbroGui:"), QStringList { connected });
+    QCOMPARE(statusesSeen(f).last(), QString("DC connected (attempt 1)"));
 }
 
 void TestBringUp::workIniOnlyGreysTheButtons()

@@ -2,6 +2,7 @@
 // next start can use, and the first bring-up step uses only a small regular
 // file holding a usable record; anything else opens the defaults at once.
 #include "file_kinds.h"
+#include "link_log_lines.h"
 #include "log_capture.h"
 #include "screen_fixture.h"
 
@@ -11,7 +12,7 @@
 namespace {
 
 const QByteArray earlier("s,5,115200,ttyUSB0,1,");
-const QString defaults = "VimbroGui: open serial with default values";
+using LinkLog::defaults;
 const QString openDefault = "dc_openSerial(5, 115200, ttymxc2, 1)";
 
 } // namespace

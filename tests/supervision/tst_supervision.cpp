@@ -1,8 +1,9 @@
-// The supervision module in this process, against a real notify socket: the
+// The service notifier in this process, against a real notify socket: the
 // watchdog interval comes from the environment, pings are throttled to one
-// per half interval, a status line is sent when it changes.
+// per half interval, a status line is sent when it changes, and a socket that
+// nobody reads never blocks the sender.
 #include "notify_socket.h"
-#include "supervision.h"
+#include "service_notifier.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -18,38 +19,40 @@ class tst_Supervision : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        QVERIFY(socket.isBound());
-        // Read once by the module, on its first use.
-        qputenv("NOTIFY_SOCKET", socket.socketPath());
+        socket.reset(new NotifySocket);
+        QVERIFY(socket->isBound());
+        qputenv("NOTIFY_SOCKET", socket->socketPath());
         qputenv("WATCHDOG_USEC", QByteArray::number(intervalUs));
         qunsetenv("WATCHDOG_PID");
     }
 
     void readySendsReady()
     {
-        supervision_notifyReady();
-        QCOMPARE(socket.receive(5000), QByteArray("READY=1"));
+        ServiceNotifier notifier;
+        notifier.notifyReady();
+        QCOMPARE(socket->receive(5000), QByteArray("READY=1"));
     }
 
     void tickPingsAtMostOncePerHalfInterval()
     {
+        ServiceNotifier notifier;
         QElapsedTimer sinceFirstPing;
         sinceFirstPing.start();
-        supervision_tick();
-        QCOMPARE(socket.receive(5000), QByteArray("WATCHDOG=1"));
+        notifier.tick();
+        QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1"));
 
-        supervision_tick();
-        supervision_tick();
+        notifier.tick();
+        notifier.tick();
         if (sinceFirstPing.elapsed() < halfIntervalMs)
-            QCOMPARE(socket.receive(0), QByteArray());
+            QCOMPARE(socket->receive(0), QByteArray());
 
         // The next ping comes from a tick once half the interval is over.
         bool pinged = false;
         while (!pinged && sinceFirstPing.elapsed() < 10 * halfIntervalMs) {
-            supervision_tick();
-            pinged = socket.receive(10) == "WATCHDOG=1";
+            notifier.tick();
+            pinged = socket->receive(10) == "WATCHDOG=1";
         }
         QVERIFY(pinged);
         QVERIFY(sinceFirstPing.elapsed() >= halfIntervalMs);
@@ -57,39 +60,77 @@ private slots:
 
     void statusSentWhenItChanges_data()
     {
+        QTest::addColumn<QString>("note");
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<QList<QByteArray>>("sent");
 
         QTest::newRow("repeat dropped")
-            << QStringList { "DC connected", "DC connected" }
+            << QString() << QStringList { "DC connected", "DC connected" }
             << QList<QByteArray> { "STATUS=DC connected" };
         QTest::newRow("each change sent")
-            << QStringList { "opening ttymxc2", "waiting", "opening ttymxc2" }
+            << QString() << QStringList { "opening ttymxc2", "waiting", "opening ttymxc2" }
             << QList<QByteArray> { "STATUS=opening ttymxc2", "STATUS=waiting",
                    "STATUS=opening ttymxc2" };
         // A line break would let a text from a file add an assignment of its own.
         QTest::newRow("one line")
-            << QStringList { "opening a\nREADY=1", "opening a\nREADY=1 " }
+            << QString() << QStringList { "opening a\nREADY=1", "opening a\nREADY=1 " }
             << QList<QByteArray> { "STATUS=opening a READY=1" };
-        QTest::newRow("not ASCII") << QStringList { "Gerät" }
+        QTest::newRow("not ASCII") << QString() << QStringList { "Gerät" }
                                    << QList<QByteArray> { "STATUS=Ger\xc3\xa4t" };
+        QTest::newRow("a lasting note after every status")
+            << "no display: cannot open /dev/fb0"
+            << QStringList { "opening ttymxc2", "DC connected" }
+            << QList<QByteArray> { "STATUS=no display: cannot open /dev/fb0",
+                   "STATUS=opening ttymxc2; no display: cannot open /dev/fb0",
+                   "STATUS=DC connected; no display: cannot open /dev/fb0" };
     }
 
     void statusSentWhenItChanges()
     {
+        QFETCH(QString, note);
         QFETCH(QStringList, statuses);
         QFETCH(QList<QByteArray>, sent);
 
-        // The previous row's last status would hide an equal first one.
-        supervision_status("between rows");
-        socket.drain();
+        ServiceNotifier notifier;
+        if (!note.isEmpty())
+            notifier.setNote(note);
         for (const QString& status : statuses)
-            supervision_status(status);
-        QCOMPARE(socket.pending(), sent);
+            notifier.setStatus(status);
+        QCOMPARE(socket->pending(), sent);
+    }
+
+    // A service manager that reads nothing fills the socket after a few
+    // datagrams; the program goes on, and the last status follows once there
+    // is room, with the next ping.
+    void fullSocketNeverBlocks()
+    {
+        ServiceNotifier notifier;
+        for (int i = 0; i < 200; ++i)
+            notifier.setStatus(QString("attempt %1").arg(i));
+        QCOMPARE(notifier.statusLine(), QString("attempt 199"));
+        const QList<QByteArray> queued = socket->pending();
+        QVERIFY(!queued.isEmpty());
+        QVERIFY(queued.size() < 200);
+
+        notifier.tick();
+        QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1\nSTATUS=attempt 199"));
+        notifier.setStatus("attempt 199");
+        QCOMPARE(socket->receive(0), QByteArray());
+    }
+
+    void outsideSystemdNothingIsSent()
+    {
+        qunsetenv("NOTIFY_SOCKET");
+        ServiceNotifier notifier;
+        notifier.notifyReady();
+        notifier.tick();
+        notifier.setStatus("DC connected");
+        QCOMPARE(notifier.statusLine(), QString("DC connected"));
+        QCOMPARE(socket->receive(100), QByteArray());
     }
 
 private:
-    NotifySocket socket;
+    std::unique_ptr<NotifySocket> socket;
 };
 
 QTEST_GUILESS_MAIN(tst_Supervision)
