@@ -2,7 +2,9 @@
 
 #include "datei.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -28,6 +30,11 @@ int syncFolderOf(const QString& fileName)
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -91,6 +98,15 @@ bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, Q
 
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
 {
+    // QSaveFile would write the link's target, wherever that is, and the
+    // folder synced would be the link's. A link is no file of ours to replace.
+    // One made in the instant before QSaveFile opens is still followed: the
+    // folder is the program's own.
+    if (QFileInfo(fileName).isSymLink()) {
+        *whyNot = QStringLiteral("the file is a symbolic link");
+        return false;
+    }
+    portSettings_removeLeftovers(fileName);
     // QSaveFile writes a temporary file beside the target, syncs it to disk on
     // commit and renames it over the target; on any error the target stays.
     QSaveFile file(fileName);
@@ -111,8 +127,26 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
         return false;
     }
     if (const int error = syncFolderOf(fileName)) {
-        *whyNot = QStringLiteral("cannot sync the folder: ") + QString::fromLocal8Bit(std::strerror(error));
+        *whyNot = QStringLiteral("cannot sync the folder: ") + errorText(error);
         return false;
     }
     return true;
+}
+
+void portSettings_removeLeftovers(const QString& fileName)
+{
+    // QSaveFile names its temporary file "<name>.XXXXXX", at once or, where
+    // the file system holds unnamed files, just before the rename. A save
+    // killed while that name exists leaves the file behind.
+    const QFileInfo file(fileName);
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QDir folder = file.absoluteDir();
+    // Regular files only. Should a name turn into a link before its removal,
+    // the link goes, never its target.
+    const QStringList names
+        = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
+    for (const QString& name : names)
+        if (leftover.match(name).hasMatch())
+            folder.remove(name);
 }

@@ -45,7 +45,14 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot);
 
 // Replaces the file with the record, atomically and durably: the file holds
 // the old record or the new one at every instant, a power cut included.
-// Otherwise *whyNot says why, and the old record is kept.
+// Otherwise *whyNot says why, and the old record is kept. A symbolic link in
+// the file's place is refused and kept, like its target. Temporary files that
+// interrupted saves left are removed first.
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
+
+// Removes the temporary files that interrupted saves of fileName left beside
+// it: regular files named "<file name>.XXXXXX" (six ASCII letters or digits),
+// and nothing else.
+void portSettings_removeLeftovers(const QString& fileName);
 
 #endif // PORT_SETTINGS_H

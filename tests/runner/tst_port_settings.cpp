@@ -1,11 +1,30 @@
 // The port settings record: what Connect writes always reads back, anything
-// else is refused with a reason; saving replaces the record or keeps the old.
+// else is refused with a reason; saving replaces the record or keeps the old, never writes through a
+// link and clears what interrupted saves left, nothing more.
+#include "file_kinds.h"
 #include "port_settings.h"
 
 #include <QDir>
 #include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Everything in the folder, links and special files included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
 
 class TestPortSettings : public QObject
 {
@@ -18,6 +37,8 @@ private slots:
     void recordOfConnectReadsBack();
     void save_data();
     void save();
+    void saveRemovesOnlyLeftovers_data();
+    void saveRemovesOnlyLeftovers();
 };
 
 void TestPortSettings::fromRecord_data()
@@ -115,40 +136,104 @@ void TestPortSettings::save_data()
 {
     QTest::addColumn<QString>("name"); // inside a temporary folder
     QTest::addColumn<QByteArray>("before"); // null: no file beforehand
+    QTest::addColumn<bool>("linked"); // the name links to a file elsewhere, holding `before`
     QTest::addColumn<QString>("whyNotStarts"); // empty: saved
 
-    QTest::newRow("new file") << "comport.csv" << QByteArray() << "";
-    QTest::newRow("old record replaced") << "comport.csv" << QByteArray("s,5,115200,ttyUSB0,1,") << "";
+    const QByteArray old("s,5,115200,ttyUSB0,1,");
+    QTest::newRow("new file") << "comport.csv" << QByteArray() << false << "";
+    QTest::newRow("old record replaced") << "comport.csv" << old << false << "";
     QTest::newRow("longer old content replaced")
-        << "comport.csv" << QByteArray(1000, 'x') << "";
-    QTest::newRow("missing folder") << "no/such/folder/comport.csv" << QByteArray() << "cannot open: ";
+        << "comport.csv" << QByteArray(1000, 'x') << false << "";
+    QTest::newRow("missing folder") << "no/such/folder/comport.csv" << QByteArray() << false
+                                    << "cannot open: ";
+    QTest::newRow("link to a record elsewhere")
+        << "comport.csv" << old << true << "the file is a symbolic link";
+    QTest::newRow("link to a missing file")
+        << "comport.csv" << QByteArray() << true << "the file is a symbolic link";
 }
 
 void TestPortSettings::save()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, before);
+    QFETCH(bool, linked);
     QFETCH(QString, whyNotStarts);
     QTemporaryDir dir;
+    QTemporaryDir elsewhere;
     const QString path = dir.filePath(name);
+    const QString target = elsewhere.filePath("comport.csv");
     if (!before.isNull()) {
-        QFile file(path);
+        QFile file(linked ? target : path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
+    if (linked)
+        QVERIFY(QFile::link(target, path));
 
     const QByteArray record = portSettings_toRecord("ttymxc2", 2);
     QString whyNot;
     QCOMPARE(portSettings_save(path, record, &whyNot), whyNotStarts.isEmpty());
     QCOMPARE(whyNot.left(whyNotStarts.size()), whyNotStarts);
 
-    QFile file(path);
-    if (whyNotStarts.isEmpty()) {
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), record);
+    if (whyNotStarts.isEmpty())
+        QCOMPARE(contentOf(path), record);
+    if (linked) {
+        // The link and whatever it leads to stay as they were.
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(entriesOf(elsewhere.path()),
+            before.isNull() ? QStringList() : QStringList { "comport.csv" });
+        if (!before.isNull())
+            QCOMPARE(contentOf(target), before);
     }
     // Nothing left beside it: no temporary file.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), whyNotStarts.isEmpty() ? 1 : 0);
+    QCOMPARE(entriesOf(dir.path()).size(), whyNotStarts.isEmpty() || linked ? 1 : 0);
+}
+
+void TestPortSettings::saveRemovesOnlyLeftovers_data()
+{
+    QTest::addColumn<QString>("name"); // beside the record
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("leftover of an interrupted save")
+        << "comport.csv.aB3xYz" << FileKind::Regular << true;
+    QTest::newRow("leftover, small letters") << "comport.csv.vgcvyy" << FileKind::Regular << true;
+    QTest::newRow("leftover, digits") << "comport.csv.123456" << FileKind::Regular << true;
+    QTest::newRow("backup") << "comport.csv.bak" << FileKind::Regular << false;
+    QTest::newRow("seven characters") << "comport.csv.1234567" << FileKind::Regular << false;
+    QTest::newRow("five characters") << "comport.csv.12345" << FileKind::Regular << false;
+    QTest::newRow("a dash among the six") << "comport.csv.ab-xyz" << FileKind::Regular << false;
+    QTest::newRow("no dot") << "comport.csvaB3xYz" << FileKind::Regular << false;
+    QTest::newRow("other case") << "Comport.csv.aB3xYz" << FileKind::Regular << false;
+    QTest::newRow("another file's leftover") << "other.aB3xYz" << FileKind::Regular << false;
+    QTest::newRow("folder of that name") << "comport.csv.aB3xYz" << FileKind::Directory << false;
+    QTest::newRow("FIFO of that name") << "comport.csv.aB3xYz" << FileKind::Fifo << false;
+    QTest::newRow("link of that name") << "comport.csv.aB3xYz" << FileKind::DevZeroLink << false;
+}
+
+void TestPortSettings::saveRemovesOnlyLeftovers()
+{
+    QFETCH(QString, name);
+    QFETCH(FileKind, kind);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("comport.csv");
+    QString whyNot;
+    QVERIFY(portSettings_save(path, portSettings_toRecord("ttyUSB0", 1), &whyNot));
+    // A leftover holds a record, or the start of one.
+    QVERIFY(makeFileOfKind(dir.filePath(name), kind, "s,5,115200,tty"));
+
+    const QByteArray record = portSettings_toRecord("ttymxc2", 2);
+    QVERIFY2(portSettings_save(path, record, &whyNot), qPrintable(whyNot));
+
+    QCOMPARE(contentOf(path), record);
+    QStringList expected { "comport.csv" };
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(entriesOf(dir.path()), expected);
+    if (kind == FileKind::DevZeroLink)
+        QCOMPARE(QFileInfo(dir.filePath(name)).symLinkTarget(), QString("/dev/zero"));
 }
 
 QTEST_GUILESS_MAIN(TestPortSettings)
