@@ -1,5 +1,6 @@
 // The port settings record: what Connect writes always reads back, anything
-// else is refused with a reason; saving replaces the record or keeps the old, never writes through a
+// else is refused with a reason; a stored port that is some other device is
+// refused; saving replaces the record or keeps the old, never writes through a
 // link and clears what interrupted saves left, nothing more.
 #include "file_kinds.h"
 #include "port_settings.h"
@@ -8,6 +9,10 @@
 #include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,9 @@ private slots:
     void fromRecord();
     void recordOfConnectReadsBack_data();
     void recordOfConnectReadsBack();
+    void mayBeSerialDevice_data();
+    void mayBeSerialDevice();
+    void pseudoTerminalMayBeSerial();
     void save_data();
     void save();
     void saveRemovesOnlyLeftovers_data();
@@ -80,6 +88,10 @@ void TestPortSettings::fromRecord_data()
                                      << "" << 0;
     QTest::newRow("garbage bytes") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR,,;\n", 20)
                                    << "no port name" << "" << 0;
+    QTest::newRow("port is /dev/null") << QByteArray("s,5,115200,null,2,")
+                                       << "\"/dev/null\" is not a serial device: class \"mem\""
+                                       << "" << 0;
+    QTest::newRow("port is /dev/tty") << QByteArray("s,5,115200,tty,2,") << "" << "tty" << 2;
 }
 
 void TestPortSettings::fromRecord()
@@ -130,6 +142,68 @@ void TestPortSettings::recordOfConnectReadsBack()
     QVERIFY2(portSettings_fromRecord(record, &settings, &whyNot), qPrintable(whyNot));
     QCOMPARE(settings.portName, portName);
     QCOMPARE(settings.selectorIndex, selectorIndex);
+}
+
+void TestPortSettings::mayBeSerialDevice_data()
+{
+    QTest::addColumn<QString>("deviceFolder"); // empty: a temporary one
+    QTest::addColumn<QString>("portName");
+    QTest::addColumn<QString>("linkTo"); // the name in the temporary folder links here
+    QTest::addColumn<QString>("whyNot"); // %1 the device's path; empty: passes
+
+    const QString mem = "\"%1\" is not a serial device: class \"mem\"";
+    const QString notChar = "\"%1\" is not a serial device: not a character device";
+    QTest::newRow("/dev/tty, a terminal") << "/dev" << "tty" << "" << "";
+    QTest::newRow("/dev/null") << "/dev" << "null" << "" << mem;
+    // Like /dev/watchdog, which arms the watchdog when opened.
+    QTest::newRow("/dev/cpu_dma_latency, a misc device")
+        << "/dev" << "cpu_dma_latency" << "" << "\"%1\" is not a serial device: class \"misc\"";
+    QTest::newRow("/dev/loop0, a block device") << "/dev" << "loop0" << "" << notChar;
+    QTest::newRow("no device yet") << "" << "ttyUSB7" << "" << "";
+    QTest::newRow("udev's link to a terminal") << "" << "ttyDC" << "/dev/tty" << "";
+    QTest::newRow("link to /dev/null") << "" << "ttyDC" << "/dev/null" << mem;
+    QTest::newRow("link whose device is gone") << "" << "ttyDC" << "/dev/ttyNoSuchAdapter0" << "";
+    QTest::newRow("link to itself")
+        << "" << "ttyDC" << "ttyDC" << "cannot check \"%1\": Too many levels of symbolic links";
+    QTest::newRow("link to a folder") << "" << "ttyDC" << "/" << notChar;
+    QTest::newRow("link to a regular file")
+        << "" << "ttyDC" << QCoreApplication::applicationFilePath() << notChar;
+}
+
+void TestPortSettings::mayBeSerialDevice()
+{
+    QFETCH(QString, deviceFolder);
+    QFETCH(QString, portName);
+    QFETCH(QString, linkTo);
+    QFETCH(QString, whyNot);
+    QTemporaryDir dir;
+    if (deviceFolder.isEmpty())
+        deviceFolder = dir.path();
+    const QString path = deviceFolder + '/' + portName;
+    if (!linkTo.isEmpty())
+        QVERIFY(QFile::link(linkTo, path));
+    else if (!whyNot.isEmpty() && !QFileInfo::exists(path))
+        QSKIP("this machine has no such device");
+
+    QString why;
+    QCOMPARE(portSettings_mayBeSerialDevice(deviceFolder, portName, &why), whyNot.isEmpty());
+    QCOMPARE(why, whyNot.isEmpty() ? whyNot : whyNot.arg(path));
+}
+
+// A virtual serial port (socat, a simulator) is a pseudo-terminal, which has
+// no sysfs entry to tell its class.
+void TestPortSettings::pseudoTerminalMayBeSerial()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    const bool slaveReady = ::grantpt(master) == 0 && ::unlockpt(master) == 0;
+    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+    QTemporaryDir dir;
+    QString whyNot;
+    const bool passes = slaveReady && QFile::link(slave, dir.filePath("ttyV0"))
+        && portSettings_mayBeSerialDevice(dir.path(), "ttyV0", &whyNot);
+    ::close(master);
+    QVERIFY2(passes, qPrintable(slave + ": " + whyNot));
 }
 
 void TestPortSettings::save_data()

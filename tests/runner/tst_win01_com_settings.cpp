@@ -1,6 +1,7 @@
 // The port settings file as the screen meets it: Connect stores only what the
 // next start can use, never through a link, and the first bring-up step uses
-// only a small regular file holding a usable record; anything else opens the defaults at once.
+// only a small regular file holding a usable record naming no other kind of
+// device; anything else opens the defaults at once.
 #include "file_kinds.h"
 #include "log_capture.h"
 #include "screen_fixture.h"
@@ -133,6 +134,16 @@ void TestWinComPortSettings::firstStepReadsOnlyUsableRecord_data()
     QTest::newRow("10 MB port name")
         << FileKind::Regular << "s,5,115200," + QByteArray(10 << 20, 'a') + ",2," << openDefault
         << tooLarge;
+    QTest::newRow("port is /dev/null")
+        << FileKind::Regular << QByteArray("s,5,115200,null,2,") << openDefault
+        << QStringList { notUsed + "\"/dev/null\" is not a serial device: class \"mem\"",
+               defaults };
+    QTest::newRow("port is /dev/tty, a terminal")
+        << FileKind::Regular << QByteArray("s,5,115200,tty,2,")
+        << "dc_openSerial(5, 115200, tty, 1)" << QStringList {};
+    QTest::newRow("port has no device yet")
+        << FileKind::Regular << QByteArray("s,5,115200,ttyNoSuchAdapter0,2,")
+        << "dc_openSerial(5, 115200, ttyNoSuchAdapter0, 1)" << QStringList {};
     QTest::newRow("FIFO without a writer") << FileKind::Fifo << QByteArray() << openDefault << notRegular;
     QTest::newRow("symlink to /dev/zero") << FileKind::DevZeroLink << QByteArray() << openDefault
                                           << notRegular;
