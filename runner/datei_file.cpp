@@ -6,9 +6,16 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Which file and why: a read that fails otherwise looks like an empty file.
+static void logCannotOpen(const QString& filename, const QString& reason)
+{
+    qDebug() << "cannot open" << filename << reason;
+}
 
 QByteArray datei_readFromFile(QString filename)
 {
@@ -18,7 +25,7 @@ QByteArray datei_readFromFile(QString filename)
         return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "cannot open";
+        logCannotOpen(filename, file.errorString());
         return {};
     }
     return file.readAll();
@@ -31,13 +38,17 @@ QByteArray datei_readSmallFile(QString filename, int maxSize)
     const int fd = ::open(
         QFile::encodeName(filename).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        qDebug() << (errno == ENOENT ? "file not exists" : "cannot open");
+        const int error = errno;
+        if (error == ENOENT)
+            qDebug() << "file not exists";
+        else
+            logCannotOpen(filename, QString::fromLocal8Bit(std::strerror(error)));
         return {};
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        qDebug() << "cannot open";
+        logCannotOpen(filename, file.errorString());
         return {};
     }
     struct stat status;

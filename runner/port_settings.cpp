@@ -2,12 +2,17 @@
 
 #include "datei.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +33,31 @@ int syncFolderOf(const QString& fileName)
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Pseudo-terminal slaves (/dev/pts/N) have fixed majors and no sysfs entry.
+bool isPseudoTerminalSlave(dev_t device)
+{
+    return major(device) >= 136 && major(device) <= 143;
+}
+
+// The class the kernel files a character device under ("tty", "mem",
+// "misc"), empty when sysfs knows none.
+QString classOfCharDevice(dev_t device)
+{
+    const QByteArray subsystem = "/sys/dev/char/" + QByteArray::number(major(device)) + ':'
+        + QByteArray::number(minor(device)) + "/subsystem";
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(subsystem.constData(), target, sizeof target);
+    if (size <= 0)
+        return {};
+    const QByteArray path(target, int(size));
+    return QString::fromLocal8Bit(path.mid(path.lastIndexOf('/') + 1));
 }
 
 } // namespace
@@ -69,7 +99,37 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot)
     return true;
 }
 
-bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, QString* whyNot)
+bool portSettings_mayBeSerialDevice(
+    const QString& deviceFolder, const QString& portName, QString* whyNot)
+{
+    const QString path = deviceFolder + '/' + portName;
+    struct stat status;
+    // stat, not lstat: a link udev made leads to the device itself.
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return true; // the open fails, and the bring-up tries again later
+        *whyNot = QStringLiteral("cannot check \"%1\": %2").arg(path, errorText(error));
+        return false;
+    }
+    QString what;
+    if (!S_ISCHR(status.st_mode)) {
+        what = QStringLiteral("not a character device");
+    } else if (isPseudoTerminalSlave(status.st_rdev)) {
+        return true;
+    } else {
+        const QString deviceClass = classOfCharDevice(status.st_rdev);
+        if (deviceClass == QLatin1String("tty"))
+            return true;
+        what = deviceClass.isEmpty() ? QStringLiteral("no device class known")
+                                     : QStringLiteral("class \"%1\"").arg(deviceClass);
+    }
+    *whyNot = QStringLiteral("\"%1\" is not a serial device: %2").arg(path, what);
+    return false;
+}
+
+bool portSettings_fromRecord(
+    const QByteArray& record, PortSettings* settings, QString* whyNot, const QString& deviceFolder)
 {
     // The raw bytes: a string conversion would hide what follows a NUL.
     const QByteArray name = csv_getOneFileSequence(record, 3);
@@ -84,6 +144,8 @@ bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, Q
         *whyNot = QStringLiteral("baud text is not %1").arg(portSettingsBaudText);
         return false;
     }
+    if (!portSettings_mayBeSerialDevice(deviceFolder, portName, whyNot))
+        return false;
     *settings = { portSettingsBaudNr, QString::fromLatin1(portSettingsBaudText), portName,
         csv_getEntryAsInt(record, 4) };
     return true;
@@ -91,6 +153,15 @@ bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, Q
 
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
 {
+    // QSaveFile would write the link's target, wherever that is, and the
+    // folder synced would be the link's. A link is no file of ours to replace.
+    // One made in the instant before QSaveFile opens is still followed: the
+    // folder is the program's own.
+    if (QFileInfo(fileName).isSymLink()) {
+        *whyNot = QStringLiteral("the file is a symbolic link");
+        return false;
+    }
+    portSettings_removeLeftovers(fileName);
     // QSaveFile writes a temporary file beside the target, syncs it to disk on
     // commit and renames it over the target; on any error the target stays.
     QSaveFile file(fileName);
@@ -111,8 +182,26 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
         return false;
     }
     if (const int error = syncFolderOf(fileName)) {
-        *whyNot = QStringLiteral("cannot sync the folder: ") + QString::fromLocal8Bit(std::strerror(error));
+        *whyNot = QStringLiteral("cannot sync the folder: ") + errorText(error);
         return false;
     }
     return true;
+}
+
+void portSettings_removeLeftovers(const QString& fileName)
+{
+    // QSaveFile names its temporary file "<name>.XXXXXX", at once or, where
+    // the file system holds unnamed files, just before the rename. A save
+    // killed while that name exists leaves the file behind.
+    const QFileInfo file(fileName);
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QDir folder = file.absoluteDir();
+    // Regular files only. Should a name turn into a link before its removal,
+    // the link goes, never its target.
+    const QStringList names
+        = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
+    for (const QString& name : names)
+        if (leftover.match(name).hasMatch())
+            folder.remove(name);
 }

@@ -14,6 +14,8 @@ constexpr char portSettingsBaudText[] = "115200";
 constexpr char portSettingsDefaultPort[] = "ttymxc2";
 // Relative to the working directory.
 constexpr char portSettingsFileName[] = "../comport.csv";
+// The plug-in opens the stored port as /dev/<port name>.
+constexpr char portSettingsDeviceFolder[] = "/dev";
 // A record is about 20 bytes; a larger file holds no record of ours.
 constexpr int portSettingsMaxFileSize = 4096;
 // Linux serial device names are short ("ttymxc2", "ttyUSB0").
@@ -33,9 +35,11 @@ QByteArray portSettings_toRecord(const QString& portName, int selectorIndex);
 // True when the stored record can be used; otherwise *whyNot says why (one
 // short text for the log line) and *settings is left as it was.
 // Usable means: the baud entries are the fixed setting (5, "115200") and the
-// port name passes portSettings_isPortName. The marker and the index are
-// taken as they come (the index as the CSV reader gives it, 0 when unreadable).
-bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, QString* whyNot);
+// port name passes portSettings_isPortName and, in deviceFolder,
+// portSettings_mayBeSerialDevice. The marker and the index are taken as they
+// come (the index as the CSV reader gives it, 0 when unreadable).
+bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, QString* whyNot,
+    const QString& deviceFolder = QString::fromLatin1(portSettingsDeviceFolder));
 
 // A plausible device name, as listed under /dev: 1 to 64 ASCII letters,
 // digits, '.', '_' and '-', beginning with a letter or digit. So no blanks,
@@ -43,9 +47,25 @@ bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, Q
 // Otherwise *whyNot says why.
 bool portSettings_isPortName(const QString& portName, QString* whyNot);
 
+// False when <deviceFolder>/<port name> exists (links followed, such as the
+// ones udev makes) and is no serial device: a watchdog, a disk, /dev/mem,
+// /dev/null; *whyNot then says why. The device is never opened (opening a
+// watchdog arms it): sysfs tells its class, "tty"; pseudo-terminals, which
+// sysfs does not list, pass. A name with no device yet passes too: an adapter
+// plugged in later is opened then.
+bool portSettings_mayBeSerialDevice(
+    const QString& deviceFolder, const QString& portName, QString* whyNot);
+
 // Replaces the file with the record, atomically and durably: the file holds
 // the old record or the new one at every instant, a power cut included.
-// Otherwise *whyNot says why, and the old record is kept.
+// Otherwise *whyNot says why, and the old record is kept. A symbolic link in
+// the file's place is refused and kept, like its target. Temporary files that
+// interrupted saves left are removed first.
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
+
+// Removes the temporary files that interrupted saves of fileName left beside
+// it: regular files named "<file name>.XXXXXX" (six ASCII letters or digits),
+// and nothing else.
+void portSettings_removeLeftovers(const QString& fileName);
 
 #endif // PORT_SETTINGS_H

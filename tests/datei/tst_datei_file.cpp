@@ -22,6 +22,8 @@ private slots:
     void readFromFile();
     void readSmallFile_data();
     void readSmallFile();
+    void readSmallFileCannotOpen_data();
+    void readSmallFileCannotOpen();
     void writeToFile_data();
     void writeToFile();
     void writeTwiceAppendsAndLogsOnce();
@@ -63,8 +65,10 @@ void TestDateiFile::readFromFile_data()
     QTest::newRow("empty file") << true << QByteArray() << "empty.csv" << QStringList {};
     QTest::newRow("binary content unchanged")
         << true << binaryContent << "binary.csv" << QStringList {};
+    // %1: the file's path
     QTest::newRow("directory in place of file")
-        << false << QByteArray() << "." << QStringList { "cannot open" };
+        << false << QByteArray() << "."
+        << QStringList { "cannot open \"%1\" \"file to open is a directory\"" };
 }
 
 void TestDateiFile::readFromFile()
@@ -80,6 +84,8 @@ void TestDateiFile::readFromFile()
     const QByteArray result = datei_readFromFile(path(name));
 
     QCOMPARE(result, content);
+    for (QString& line : log)
+        line.replace("%1", path(name));
     QCOMPARE(capture.debugLines(), log);
 }
 
@@ -123,6 +129,30 @@ void TestDateiFile::readSmallFile()
     QCOMPARE(datei_readSmallFile(path("small"), 100), result);
 
     QCOMPARE(capture.debugLines(), log);
+}
+
+// A file that exists but cannot be opened: the log says which and why.
+void TestDateiFile::readSmallFileCannotOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("path through a file") << "file/comport.csv" << "Not a directory";
+    QTest::newRow("link to itself") << "loop" << "Too many levels of symbolic links";
+}
+
+void TestDateiFile::readSmallFileCannotOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    put("file", "s,5,115200,ttymxc2,2,");
+    QVERIFY(QFile::link("loop", path("loop")));
+
+    LogCapture capture;
+    QCOMPARE(datei_readSmallFile(path(name), 100), QByteArray());
+
+    QCOMPARE(capture.debugLines(),
+        QStringList { QString("cannot open \"%1\" \"%2\"").arg(path(name), reason) });
 }
 
 void TestDateiFile::writeToFile_data()

@@ -7,9 +7,18 @@
 #include "port_settings.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <fuzzer/FuzzedDataProvider.h>
 
 namespace {
+
+// Records are checked against an empty device folder: which names are
+// devices on the fuzzing machine is no property of the check.
+QString noDevices()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
 
 bool looksLikeDeviceName(const QString& name)
 {
@@ -30,7 +39,7 @@ bool read(const QByteArray& record, PortSettings* settings)
 {
     const PortSettings before = *settings;
     QString whyNot;
-    if (!portSettings_fromRecord(record, settings, &whyNot)) {
+    if (!portSettings_fromRecord(record, settings, &whyNot, noDevices())) {
         FUZZ_CHECK(!whyNot.isEmpty());
         FUZZ_CHECK(sameSettings(*settings, before));
         return false;

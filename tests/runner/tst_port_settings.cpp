@@ -1,11 +1,35 @@
 // The port settings record: what Connect writes always reads back, anything
-// else is refused with a reason; saving replaces the record or keeps the old.
+// else is refused with a reason; a stored port that is some other device is
+// refused; saving replaces the record or keeps the old, never writes through a
+// link and clears what interrupted saves left, nothing more.
+#include "file_kinds.h"
 #include "port_settings.h"
 
 #include <QDir>
 #include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Everything in the folder, links and special files included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
 
 class TestPortSettings : public QObject
 {
@@ -16,8 +40,13 @@ private slots:
     void fromRecord();
     void recordOfConnectReadsBack_data();
     void recordOfConnectReadsBack();
+    void mayBeSerialDevice_data();
+    void mayBeSerialDevice();
+    void pseudoTerminalMayBeSerial();
     void save_data();
     void save();
+    void saveRemovesOnlyLeftovers_data();
+    void saveRemovesOnlyLeftovers();
 };
 
 void TestPortSettings::fromRecord_data()
@@ -59,6 +88,10 @@ void TestPortSettings::fromRecord_data()
                                      << "" << 0;
     QTest::newRow("garbage bytes") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR,,;\n", 20)
                                    << "no port name" << "" << 0;
+    QTest::newRow("port is /dev/null") << QByteArray("s,5,115200,null,2,")
+                                       << "\"/dev/null\" is not a serial device: class \"mem\""
+                                       << "" << 0;
+    QTest::newRow("port is /dev/tty") << QByteArray("s,5,115200,tty,2,") << "" << "tty" << 2;
 }
 
 void TestPortSettings::fromRecord()
@@ -111,44 +144,170 @@ void TestPortSettings::recordOfConnectReadsBack()
     QCOMPARE(settings.selectorIndex, selectorIndex);
 }
 
+void TestPortSettings::mayBeSerialDevice_data()
+{
+    QTest::addColumn<QString>("deviceFolder"); // empty: a temporary one
+    QTest::addColumn<QString>("portName");
+    QTest::addColumn<QString>("linkTo"); // the name in the temporary folder links here
+    QTest::addColumn<QString>("whyNot"); // %1 the device's path; empty: passes
+
+    const QString mem = "\"%1\" is not a serial device: class \"mem\"";
+    const QString notChar = "\"%1\" is not a serial device: not a character device";
+    QTest::newRow("/dev/tty, a terminal") << "/dev" << "tty" << "" << "";
+    QTest::newRow("/dev/null") << "/dev" << "null" << "" << mem;
+    // Like /dev/watchdog, which arms the watchdog when opened.
+    QTest::newRow("/dev/cpu_dma_latency, a misc device")
+        << "/dev" << "cpu_dma_latency" << "" << "\"%1\" is not a serial device: class \"misc\"";
+    QTest::newRow("/dev/loop0, a block device") << "/dev" << "loop0" << "" << notChar;
+    QTest::newRow("no device yet") << "" << "ttyUSB7" << "" << "";
+    QTest::newRow("udev's link to a terminal") << "" << "ttyDC" << "/dev/tty" << "";
+    QTest::newRow("link to /dev/null") << "" << "ttyDC" << "/dev/null" << mem;
+    QTest::newRow("link whose device is gone") << "" << "ttyDC" << "/dev/ttyNoSuchAdapter0" << "";
+    QTest::newRow("link to itself")
+        << "" << "ttyDC" << "ttyDC" << "cannot check \"%1\": Too many levels of symbolic links";
+    QTest::newRow("link to a folder") << "" << "ttyDC" << "/" << notChar;
+    QTest::newRow("link to a regular file")
+        << "" << "ttyDC" << QCoreApplication::applicationFilePath() << notChar;
+}
+
+void TestPortSettings::mayBeSerialDevice()
+{
+    QFETCH(QString, deviceFolder);
+    QFETCH(QString, portName);
+    QFETCH(QString, linkTo);
+    QFETCH(QString, whyNot);
+    QTemporaryDir dir;
+    if (deviceFolder.isEmpty())
+        deviceFolder = dir.path();
+    const QString path = deviceFolder + '/' + portName;
+    if (!linkTo.isEmpty())
+        QVERIFY(QFile::link(linkTo, path));
+    else if (!whyNot.isEmpty() && !QFileInfo::exists(path))
+        QSKIP("this machine has no such device");
+
+    QString why;
+    QCOMPARE(portSettings_mayBeSerialDevice(deviceFolder, portName, &why), whyNot.isEmpty());
+    QCOMPARE(why, whyNot.isEmpty() ? whyNot : whyNot.arg(path));
+}
+
+// A virtual serial port (socat, a simulator) is a pseudo-terminal, which has
+// no sysfs entry to tell its class.
+void TestPortSettings::pseudoTerminalMayBeSerial()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    const bool slaveReady = ::grantpt(master) == 0 && ::unlockpt(master) == 0;
+    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+    QTemporaryDir dir;
+    QString whyNot;
+    const bool passes = slaveReady && QFile::link(slave, dir.filePath("ttyV0"))
+        && portSettings_mayBeSerialDevice(dir.path(), "ttyV0", &whyNot);
+    ::close(master);
+    QVERIFY2(passes, qPrintable(slave + ": " + whyNot));
+}
+
 void TestPortSettings::save_data()
 {
     QTest::addColumn<QString>("name"); // inside a temporary folder
     QTest::addColumn<QByteArray>("before"); // null: no file beforehand
+    QTest::addColumn<bool>("linked"); // the name links to a file elsewhere, holding `before`
     QTest::addColumn<QString>("whyNotStarts"); // empty: saved
 
-    QTest::newRow("new file") << "comport.csv" << QByteArray() << "";
-    QTest::newRow("old record replaced") << "comport.csv" << QByteArray("s,5,115200,ttyUSB0,1,") << "";
+    const QByteArray old("s,5,115200,ttyUSB0,1,");
+    QTest::newRow("new file") << "comport.csv" << QByteArray() << false << "";
+    QTest::newRow("old record replaced") << "comport.csv" << old << false << "";
     QTest::newRow("longer old content replaced")
-        << "comport.csv" << QByteArray(1000, 'x') << "";
-    QTest::newRow("missing folder") << "no/such/folder/comport.csv" << QByteArray() << "cannot open: ";
+        << "comport.csv" << QByteArray(1000, 'x') << false << "";
+    QTest::newRow("missing folder") << "no/such/folder/comport.csv" << QByteArray() << false
+                                    << "cannot open: ";
+    QTest::newRow("link to a record elsewhere")
+        << "comport.csv" << old << true << "the file is a symbolic link";
+    QTest::newRow("link to a missing file")
+        << "comport.csv" << QByteArray() << true << "the file is a symbolic link";
 }
 
 void TestPortSettings::save()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, before);
+    QFETCH(bool, linked);
     QFETCH(QString, whyNotStarts);
     QTemporaryDir dir;
+    QTemporaryDir elsewhere;
     const QString path = dir.filePath(name);
+    const QString target = elsewhere.filePath("comport.csv");
     if (!before.isNull()) {
-        QFile file(path);
+        QFile file(linked ? target : path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
+    if (linked)
+        QVERIFY(QFile::link(target, path));
 
     const QByteArray record = portSettings_toRecord("ttymxc2", 2);
     QString whyNot;
     QCOMPARE(portSettings_save(path, record, &whyNot), whyNotStarts.isEmpty());
     QCOMPARE(whyNot.left(whyNotStarts.size()), whyNotStarts);
 
-    QFile file(path);
-    if (whyNotStarts.isEmpty()) {
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), record);
+    if (whyNotStarts.isEmpty())
+        QCOMPARE(contentOf(path), record);
+    if (linked) {
+        // The link and whatever it leads to stay as they were.
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(entriesOf(elsewhere.path()),
+            before.isNull() ? QStringList() : QStringList { "comport.csv" });
+        if (!before.isNull())
+            QCOMPARE(contentOf(target), before);
     }
     // Nothing left beside it: no temporary file.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), whyNotStarts.isEmpty() ? 1 : 0);
+    QCOMPARE(entriesOf(dir.path()).size(), whyNotStarts.isEmpty() || linked ? 1 : 0);
+}
+
+void TestPortSettings::saveRemovesOnlyLeftovers_data()
+{
+    QTest::addColumn<QString>("name"); // beside the record
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("leftover of an interrupted save")
+        << "comport.csv.aB3xYz" << FileKind::Regular << true;
+    QTest::newRow("leftover, small letters") << "comport.csv.vgcvyy" << FileKind::Regular << true;
+    QTest::newRow("leftover, digits") << "comport.csv.123456" << FileKind::Regular << true;
+    QTest::newRow("backup") << "comport.csv.bak" << FileKind::Regular << false;
+    QTest::newRow("seven characters") << "comport.csv.1234567" << FileKind::Regular << false;
+    QTest::newRow("five characters") << "comport.csv.12345" << FileKind::Regular << false;
+    QTest::newRow("a dash among the six") << "comport.csv.ab-xyz" << FileKind::Regular << false;
+    QTest::newRow("no dot") << "comport.csvaB3xYz" << FileKind::Regular << false;
+    QTest::newRow("other case") << "Comport.csv.aB3xYz" << FileKind::Regular << false;
+    QTest::newRow("another file's leftover") << "other.aB3xYz" << FileKind::Regular << false;
+    QTest::newRow("folder of that name") << "comport.csv.aB3xYz" << FileKind::Directory << false;
+    QTest::newRow("FIFO of that name") << "comport.csv.aB3xYz" << FileKind::Fifo << false;
+    QTest::newRow("link of that name") << "comport.csv.aB3xYz" << FileKind::DevZeroLink << false;
+}
+
+void TestPortSettings::saveRemovesOnlyLeftovers()
+{
+    QFETCH(QString, name);
+    QFETCH(FileKind, kind);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("comport.csv");
+    QString whyNot;
+    QVERIFY(portSettings_save(path, portSettings_toRecord("ttyUSB0", 1), &whyNot));
+    // A leftover holds a record, or the start of one.
+    QVERIFY(makeFileOfKind(dir.filePath(name), kind, "s,5,115200,tty"));
+
+    const QByteArray record = portSettings_toRecord("ttymxc2", 2);
+    QVERIFY2(portSettings_save(path, record, &whyNot), qPrintable(whyNot));
+
+    QCOMPARE(contentOf(path), record);
+    QStringList expected { "comport.csv" };
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(entriesOf(dir.path()), expected);
+    if (kind == FileKind::DevZeroLink)
+        QCOMPARE(QFileInfo(dir.filePath(name)).symLinkTarget(), QString("/dev/zero"));
 }
 
 QTEST_GUILESS_MAIN(TestPortSettings)

@@ -1,6 +1,7 @@
 // The port settings file when the program dies in the middle of a save, and
 // on a full disk: it holds the old record or the new one, byte for byte, and
-// is never missing, empty or mixed.
+// is never missing, empty or mixed. Temporary files of killed saves do not
+// pile up: each save removes what the ones before it left.
 #include "port_settings.h"
 
 #include <QDir>
@@ -18,10 +19,13 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Files in the folder besides the settings file: temporary files left over.
-int leftOver(const QTemporaryDir& dir)
+// What the folder holds besides the settings file: temporary files left over.
+QStringList leftOver(const QTemporaryDir& dir)
 {
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() - 1;
+    QStringList names = QDir(dir.path()).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeOne("comport.csv");
+    return names;
 }
 
 } // namespace
@@ -44,11 +48,20 @@ void TestPortSettingsCrash::killedWhileSaving()
         portSettings_toRecord("ttymxc2", 2) };
     QString whyNot;
     QVERIFY(portSettings_save(path, records[1], &whyNot));
+    // What killed saves of an earlier run left. The kills below seldom leave
+    // one: where the file system allows, the temporary file gets its name
+    // only just before the rename.
+    const QStringList earlier { "comport.csv.aB3xYz", "comport.csv.Qw7er9" };
+    for (const QString& name : earlier) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(records[0]) == records[0].size());
+    }
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     const int kills = 300;
     int found[2] = {};
+    int killsFindingOne = 0;
     for (int kill = 0; kill < kills; ++kill) {
         QProcess saver;
         saver.start(PORT_SETTINGS_SAVER, { path, "loop" });
@@ -63,9 +76,27 @@ void TestPortSettingsCrash::killedWhileSaving()
         QVERIFY2(content == records[0] || content == records[1],
             qPrintable(QString("kill %1 (seed %2) left \"%3\"").arg(kill).arg(seed).arg(QString(content))));
         ++found[content == records[0] ? 0 : 1];
+
+        // Never more than one: each save removes those before it first.
+        QStringList left = leftOver(dir);
+        for (const QString& name : earlier)
+            left.removeOne(name);
+        const QString names = left.join(" ");
+        QVERIFY2(left.size() <= 1,
+            qPrintable(QString("kill %1 (seed %2) left %3").arg(kill).arg(seed).arg(names)));
+        killsFindingOne += left.size();
     }
-    qInfo("%d kills: %d times the one record, %d times the other; %d temporary files left",
-        kills, found[0], found[1], leftOver(dir));
+    const int leftAtEnd = leftOver(dir).size();
+    for (const QString& name : earlier)
+        QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+
+    // One more save, and the folder holds the record and nothing else.
+    QVERIFY2(portSettings_save(path, records[0], &whyNot), qPrintable(whyNot));
+    QCOMPARE(leftOver(dir), QStringList());
+    QCOMPARE(contentOf(path), records[0]);
+    qInfo("%d kills: %d times the one record, %d times the other; after %d kills a temporary "
+          "file lay there, %d after the last, none after one more save",
+        kills, found[0], found[1], killsFindingOne, leftAtEnd);
 }
 
 void TestPortSettingsCrash::fullDisk_data()
@@ -96,7 +127,7 @@ void TestPortSettingsCrash::fullDisk()
     QCOMPARE(saver.exitCode(), whyNot.isEmpty() ? 0 : 1);
     QCOMPARE(saver.readAllStandardOutput().trimmed(), whyNot);
     QCOMPARE(contentOf(path), whyNot.isEmpty() ? portSettings_toRecord("ttymxc2", 2) : old);
-    QCOMPARE(leftOver(dir), 0);
+    QCOMPARE(leftOver(dir), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPortSettingsCrash)

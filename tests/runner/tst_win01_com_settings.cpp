@@ -1,12 +1,14 @@
 // The port settings file as the screen meets it: Connect stores only what the
-// next start can use, and the first bring-up step uses only a small regular
-// file holding a usable record; anything else opens the defaults at once.
+// next start can use, never through a link, and the first bring-up step uses
+// only a small regular file holding a usable record naming no other kind of
+// device; anything else opens the defaults at once.
 #include "file_kinds.h"
 #include "link_log_lines.h"
 #include "log_capture.h"
 #include "screen_fixture.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -24,6 +26,7 @@ class TestWinComPortSettings : public QObject
 private slots:
     void connectIgnoresUnusablePortName_data();
     void connectIgnoresUnusablePortName();
+    void connectOpensWhenSaveFails_data();
     void connectOpensWhenSaveFails();
     void firstStepReadsOnlyUsableRecord_data();
     void firstStepReadsOnlyUsableRecord();
@@ -59,10 +62,35 @@ void TestWinComPortSettings::connectIgnoresUnusablePortName()
     QCOMPARE(f.readSettings(), earlier);
 }
 
+void TestWinComPortSettings::connectOpensWhenSaveFails_data()
+{
+    QTest::addColumn<bool>("linked"); // a link in the file's place, else a folder
+    QTest::addColumn<QByteArray>("elsewhere"); // what the link's target holds (null: no target)
+    QTest::addColumn<QString>("lineStarts");
+
+    const QString notStored = "VimbroGui: port settings not stored: ";
+    QTest::newRow("a folder") << false << QByteArray() << notStored + "cannot open: ";
+    QTest::newRow("link to a file elsewhere")
+        << true << earlier << notStored + "the file is a symbolic link";
+    QTest::newRow("link to a missing file")
+        << true << QByteArray() << notStored + "the file is a symbolic link";
+}
+
 void TestWinComPortSettings::connectOpensWhenSaveFails()
 {
+    QFETCH(bool, linked);
+    QFETCH(QByteArray, elsewhere);
+    QFETCH(QString, lineStarts);
     ScreenFixture f;
-    QVERIFY(makeFileOfKind(f.settingsPath(), FileKind::Directory));
+    QTemporaryDir otherFolder;
+    const QString target = otherFolder.filePath("any.file");
+    if (linked) {
+        const FileKind kind = elsewhere.isNull() ? FileKind::Missing : FileKind::Regular;
+        QVERIFY(makeFileOfKind(target, kind, elsewhere));
+        QVERIFY(QFile::link(target, f.settingsPath()));
+    } else {
+        QVERIFY(makeFileOfKind(f.settingsPath(), FileKind::Directory));
+    }
     f.listPorts({ "ttyS0", "ttyS1", "ttymxc2" });
     f.hw.clearCalls();
     LogCapture log;
@@ -71,9 +99,14 @@ void TestWinComPortSettings::connectOpensWhenSaveFails()
 
     const QStringList lines = log.linesStartingWith("VimbroGui:");
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith("VimbroGui: port settings not stored: cannot open: "),
-        qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith(lineStarts), qPrintable(lines.first()));
     QCOMPARE(f.hw.calls(), QStringList({ openDefault, "connectButtonPressed" }));
+    if (linked) {
+        // The link, and whatever it leads to, wherever that is, stay as they were.
+        QCOMPARE(QFileInfo(f.settingsPath()).symLinkTarget(), target);
+        QCOMPARE(QFileInfo::exists(target), !elsewhere.isNull());
+        QCOMPARE(f.readSettings(), elsewhere.isNull() ? QByteArray() : elsewhere);
+    }
 }
 
 void TestWinComPortSettings::firstStepReadsOnlyUsableRecord_data()
@@ -102,6 +135,16 @@ void TestWinComPortSettings::firstStepReadsOnlyUsableRecord_data()
     QTest::newRow("10 MB port name")
         << FileKind::Regular << "s,5,115200," + QByteArray(10 << 20, 'a') + ",2," << openDefault
         << tooLarge;
+    QTest::newRow("port is /dev/null")
+        << FileKind::Regular << QByteArray("s,5,115200,null,2,") << openDefault
+        << QStringList { notUsed + "\"/dev/null\" is not a serial device: class \"mem\"",
+               defaults };
+    QTest::newRow("port is /dev/tty, a terminal")
+        << FileKind::Regular << QByteArray("s,5,115200,tty,2,")
+        << "dc_openSerial(5, 115200, tty, 1)" << QStringList {};
+    QTest::newRow("port has no device yet")
+        << FileKind::Regular << QByteArray("s,5,115200,ttyNoSuchAdapter0,2,")
+        << "dc_openSerial(5, 115200, ttyNoSuchAdapter0, 1)" << QStringList {};
     QTest::newRow("FIFO without a writer") << FileKind::Fifo << QByteArray() << openDefault << notRegular;
     QTest::newRow("symlink to /dev/zero") << FileKind::DevZeroLink << QByteArray() << openDefault
                                           << notRegular;
