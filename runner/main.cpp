@@ -1,6 +1,9 @@
+#include "display.h"
 #include "mainwindow.h"
+#include "service_notifier.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <csignal>
 
 int main(int argc, char** argv)
@@ -9,15 +12,31 @@ int main(int argc, char** argv)
     // away, a write must fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Without its display the program still brings up the link, as dVimbro does.
+    int platformArg = 0;
+    const QString noDisplay = VIMBRO_SHOW_WINDOW
+        ? display_whyUnusable(display_platform(argc, argv, &platformArg))
+        : QString();
+    char offscreen[] = "offscreen";
+    if (!noDisplay.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", offscreen);
+        if (platformArg)
+            argv[platformArg] = offscreen;
+    }
+
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion("1.0.0");
+    if (!noDisplay.isEmpty())
+        qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
 
     MainWindow myMainWin(nullptr, VIMBRO_PLUGIN_PATH);
     myMainWin.setMinimumSize(800, 480);
     myMainWin.setMaximumSize(800, 480);
     myMainWin.setWindowTitle("Vimbro_V4.2 run tarnel master lib");
-    if (VIMBRO_SHOW_WINDOW)
+    if (!noDisplay.isEmpty())
+        myMainWin.serviceNotifier()->setNote("no display: " + noDisplay);
+    else if (VIMBRO_SHOW_WINDOW)
         myMainWin.show();
 
     return myapp.exec();

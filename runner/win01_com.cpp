@@ -98,6 +98,9 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     myNextStep = 0;
     myStep = OpenPort;
 
+    // A save that a crash or power cut interrupted leaves its temporary file.
+    portSettings_removeLeftovers(portSettingsFileName);
+
     // Start from a known state: link closed, automatic requests off.
     callConnectToggle();
     callAutoSend();

@@ -30,6 +30,7 @@ private slots:
     void connectOpensWhenSaveFails();
     void firstStepReadsOnlyUsableRecord_data();
     void firstStepReadsOnlyUsableRecord();
+    void leftoversOfInterruptedSavesGoAtStart();
 };
 
 void TestWinComPortSettings::connectIgnoresUnusablePortName_data()
@@ -171,6 +172,19 @@ void TestWinComPortSettings::firstStepReadsOnlyUsableRecord()
     QCOMPARE(capture.debugLines(), log);
     // Only a stored choice checks the connect button.
     QCOMPARE(f.cell<QPushButton>(8, 0)->isChecked(), open != openDefault);
+}
+
+void TestWinComPortSettings::leftoversOfInterruptedSavesGoAtStart()
+{
+    WorkingFolder folder;
+    for (const char* name : { "comport.csv", "comport.csv.aB3xYz", "comport.csv.bak" }) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    RecordingHwinf hw;
+    T_winComPort screen(&hw);
+    QCOMPARE(QDir(folder.filePath(".")).entryList(QDir::Files),
+        QStringList({ "comport.csv", "comport.csv.bak" }));
 }
 
 QTEST_MAIN(TestWinComPortSettings)

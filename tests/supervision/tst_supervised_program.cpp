@@ -119,6 +119,20 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
     }
 
+    // A board whose framebuffer is missing or broken keeps its link: the
+    // program goes on without the window and says so on its status line.
+    void linkOutlivesAMissingDisplay()
+    {
+        const QString framebuffer = workDir.filePath("fb0");
+        start({ "QT_QPA_PLATFORM=linuxfb:fb=" + framebuffer }, QProcess::nullDevice(),
+            SUPERVISED_GUI);
+        const QByteArray note = "; no display: cannot open " + framebuffer.toLocal8Bit()
+            + ": No such file or directory";
+        QCOMPARE(next("STATUS=DC connected (attempt 1)" + note, 20000),
+            "STATUS=DC connected (attempt 1)" + note);
+        QCOMPARE(program.state(), QProcess::Running);
+    }
+
     void survivesAClosedLogPipe()
     {
         const QByteArray fifo = workDir.filePath("log").toLocal8Bit();
@@ -137,21 +151,25 @@ private slots:
     }
 
 private:
-    void start(const QStringList& extraEnvironment, const QString& logFile = QProcess::nullDevice())
+    void start(const QStringList& extraEnvironment, const QString& logFile = QProcess::nullDevice(),
+        const QString& programFile = SUPERVISED_PROGRAM)
     {
         QStringList env = QProcessEnvironment::systemEnvironment().toStringList();
         env.erase(std::remove_if(env.begin(), env.end(),
                       [](const QString& v) {
-                          return v.startsWith("WATCHDOG_") || v.startsWith("SIMDC_");
+                          return v.startsWith("WATCHDOG_") || v.startsWith("SIMDC_")
+                              || v.startsWith("QT_QPA_PLATFORM=");
                       }),
             env.end());
-        env << "NOTIFY_SOCKET=" + QString::fromLocal8Bit(socket->socketPath())
-            << "QT_QPA_PLATFORM=offscreen" << extraEnvironment;
+        env << "NOTIFY_SOCKET=" + QString::fromLocal8Bit(socket->socketPath());
+        if (extraEnvironment.filter(QRegularExpression("^QT_QPA_PLATFORM=")).isEmpty())
+            env << "QT_QPA_PLATFORM=offscreen";
+        env << extraEnvironment;
         program.setEnvironment(env);
         program.setWorkingDirectory(workDir.filePath("work"));
         program.setStandardOutputFile(QProcess::nullDevice());
         program.setStandardErrorFile(logFile);
-        program.start(SUPERVISED_PROGRAM, QStringList());
+        program.start(programFile, QStringList());
         QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
     }
 
