@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for the
 # given time on a fresh copy of its seed corpus. Fails on any crash, leak,
 # sanitizer report or property failure; the input that caused it is kept in
-# build-fuzz/fuzz-run/<target>/.
+# build-fuzz/fuzz-run/<target>/. The figures go to build-fuzz/figures/fuzz.md
+# (scripts/figures.py copies them into docs/fuzzing.md).
 #
 #   bash scripts/fuzz.sh [seconds per target] [target...]
 #
@@ -34,20 +35,22 @@ cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 supp=$PWD/tests/fuzz/lsan.supp
 run_target() { # <target>
-    local t=$1 dir=$build/fuzz-run/$1 leaks=1
+    local t=$1 dir=$build/fuzz-run/$1 leaks=1 rss=2048
     rm -rf "$dir"
     mkdir -p "$dir/corpus"
     cp tests/fuzz/corpus/"$t"/* "$dir/corpus/"
     # Qt's suppressed leak is found only by the slow unwinder (Qt has no frame
     # pointers), which slows such a target several times: it fuzzes without
     # leak checking, then its grown corpus is replayed once with it.
-    [ "${leaks_of[$t]}" = after ] && leaks=0
+    # Unchecked, leaks pile up (1.4 KiB per input in a long run, libFuzzer's
+    # 2 GiB bound reached after a million): such a run gets a larger bound.
+    [ "${leaks_of[$t]}" = after ] && leaks=0 rss=8192
     # Saved inputs replay in milliseconds; only a real hang takes a minute,
     # whatever else runs on the machine.
     ASAN_OPTIONS=detect_leaks=$leaks \
     LSAN_OPTIONS="suppressions=$supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -runs="$max_runs" -timeout=120 \
+        "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -runs="$max_runs" -timeout=120 -rss_limit_mb=$rss \
         -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1 || return
     [ "$leaks" = 1 ] && return
     ASAN_OPTIONS=detect_leaks=1 \
@@ -59,13 +62,8 @@ run_target() { # <target>
 
 report() { # <target> <exit code>
     local dir=$build/fuzz-run/$1
-    local runs speed corpus replay=""
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
-    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log")
-    corpus=$(grep -o 'corp: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
-    [ -f "$dir/leaks.log" ] && replay=", corpus replayed with leak checking"
     if [ "$2" -eq 0 ]; then
-        echo "fuzz_$1: ok, ${runs:-?} executions, ${speed:-?} exec/s, corpus ${corpus:-?} inputs$replay"
+        echo "fuzz_$1: passed"
     else
         echo "fuzz_$1: FAILED (exit $2); logs and input in $dir/" >&2
         cat "$dir/log" "$dir/leaks.log" 2>/dev/null |
@@ -88,4 +86,8 @@ for t in "${targets[@]}"; do
     target_of[$!]=$t
 done
 while [ ${#target_of[@]} -gt 0 ]; do collect_one; done
+
+# The figures, latest run of each target: build-fuzz/figures/fuzz.md.
+python3 -B scripts/fuzz_figures.py "$build" "${targets[@]}"
+cat "$build/figures/fuzz.md"
 exit $failed
