@@ -31,7 +31,8 @@ def fragments():
     for path in sorted(ROOT.glob("build-*/figures/*.md")):
         fid = path.stem
         if fid in found:
-            raise FiguresError(f"figures '{fid}' written twice: {found[fid]} and {path}")
+            raise FiguresError(f"figures '{fid}' written twice: {found[fid].relative_to(ROOT)} "
+                               f"and {path.relative_to(ROOT)}")
         found[fid] = path
     return found
 
