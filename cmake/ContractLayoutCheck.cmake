@@ -1,7 +1,8 @@
 # The records' layout as the plug-in expects it, checked by the compiler that
 # builds the programs: every size, offset, width and type in the record list
 # becomes a static_assert against interfaces.h, so a drift fails the build on
-# every platform, the board's included.
+# every platform, the board's included. The runner library depends on it, so
+# no build of the programs skips it.
 include(${CMAKE_CURRENT_LIST_DIR}/ContractLists.cmake)
 
 contract_record_rows(_asserts

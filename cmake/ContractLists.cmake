@@ -1,15 +1,24 @@
 # Reads the checked-in contract lists, the one statement of the plug-in
 # interface: include/contract/hwinf_operations.txt (number|name|result|
-# parameter types|const) and include/contract/hwinf_records.txt (a
-# "record|name|size" line, then one name|type|offset|width line per field).
+# parameter types|const), include/contract/hwinf_records.txt (a
+# "record|name|size" line, then one name|type|offset|width line per field) and
+# the interface's identifier in include/contract/hwinf_identifier.h.
 # Everything derived from them is written through the functions below, each
 # row from a template whose @variables@ the parser fills in.
 include_guard(GLOBAL)
 
 set(CONTRACT_OPERATION_LIST ${PROJECT_SOURCE_DIR}/include/contract/hwinf_operations.txt)
 set(CONTRACT_RECORD_LIST ${PROJECT_SOURCE_DIR}/include/contract/hwinf_records.txt)
+set(CONTRACT_IDENTIFIER_HEADER ${PROJECT_SOURCE_DIR}/include/contract/hwinf_identifier.h)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${CONTRACT_OPERATION_LIST} ${CONTRACT_RECORD_LIST})
+    ${CONTRACT_OPERATION_LIST} ${CONTRACT_RECORD_LIST} ${CONTRACT_IDENTIFIER_HEADER})
+
+# CONTRACT_IDENTIFIER: the identifier, from its #define line.
+file(STRINGS ${CONTRACT_IDENTIFIER_HEADER} _line REGEX "^#define HWINF_iid \"[^\"]+\"$")
+if(NOT _line MATCHES "^#define HWINF_iid \"([^\"]+)\"$")
+    message(FATAL_ERROR "hwinf_identifier.h: no single #define HWINF_iid \"...\" line")
+endif()
+set(CONTRACT_IDENTIFIER ${CMAKE_MATCH_1})
 
 # contract_operation_rows(<out> <row>): <row> once per operation, in list order.
 # Variables: op_number, op_name, op_result, op_params (the parameter types as

@@ -40,5 +40,13 @@ A stand-in for the machine's hardware-access plug-in: it installs a
 simulated DC link as ${VIMBRO_PLUGIN_PATH}, so the runner starts without
 the machine's hardware. It drives no hardware at all. Never install it on
 a machine; it takes the place of the real plug-in.")
+# A plug-in already at that path is diverted, not overwritten, and comes back
+# on removal.
+foreach(script preinst postrm)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/debian/simdc/${script}.in
+        ${CMAKE_CURRENT_BINARY_DIR}/simdc/${script} @ONLY)
+    list(APPEND CPACK_DEBIAN_SIMDC_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/simdc/${script})
+endforeach()
+set(CPACK_DEBIAN_SIMDC_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

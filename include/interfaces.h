@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "contract/hwinf_identifier.h"
+
 class QObject;
 
 typedef uint8_t UCHAR;
@@ -686,7 +688,7 @@ public:
     virtual void hwapi_doorAllDoorsClosed() const = 0;
 };
 
-#define HWINF_iid "Jov.Xal3318wox7.software.HWapi/5.2"
+// HWINF_iid: contract/hwinf_identifier.h
 Q_DECLARE_INTERFACE(hwinf, HWINF_iid)
 
 #endif // INTERFACES_H

@@ -2,53 +2,72 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for the
 # given time on a fresh copy of its seed corpus. Fails on any crash, leak,
 # sanitizer report or property failure; the input that caused it is kept in
-# build-fuzz/fuzz-run/<target>/.
+# build-fuzz/fuzz-run/<target>/. The figures go to build-fuzz/figures/fuzz.md
+# (scripts/figures.py copies them into docs/fuzzing.md).
 #
 #   bash scripts/fuzz.sh [seconds per target] [target...]
 #
-# FUZZ_JOBS targets run at once (default 2).
+# FUZZ_JOBS targets run at once (default 2). FUZZ_RUNS ends each target after
+# that many executions, if its time has not run out first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(csv_reader json_search tslib_conversions port_settings)
 jobs=${FUZZ_JOBS:-2}
+max_runs=${FUZZ_RUNS:--1}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
 build=build-fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVIMBRO_FUZZ=ON -DVIMBRO_BUILD_TESTS=OFF -DVIMBRO_BUILD_BENCH=OFF >/dev/null
+
+# The targets and how each checks for leaks, as tests/fuzz/CMakeLists.txt lists them.
+declare -A leaks_of=()
+while read -r t leaks; do leaks_of[$t]=$leaks; done <"$build/tests/fuzz/targets.txt"
+[ ${#targets[@]} -eq 0 ] && mapfile -t targets < <(cut -d' ' -f1 "$build/tests/fuzz/targets.txt")
+for t in "${targets[@]}"; do
+    [ -n "${leaks_of[$t]:-}" ] || { echo "no fuzz target $t (there are: ${!leaks_of[*]})" >&2; exit 2; }
+done
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 supp=$PWD/tests/fuzz/lsan.supp
 run_target() { # <target>
-    local t=$1 dir=$build/fuzz-run/$1 unwind=""
+    local t=$1 dir=$build/fuzz-run/$1 leaks=1 rss=2048
     rm -rf "$dir"
     mkdir -p "$dir/corpus"
     cp tests/fuzz/corpus/"$t"/* "$dir/corpus/"
-    # Only the JSON target reaches Qt's parser, whose leak is suppressed by a
-    # Qt frame: that needs the slow unwinder (Qt has no frame pointers).
-    [ "$t" = json_search ] && unwind=":fast_unwind_on_malloc=0"
-    ASAN_OPTIONS=detect_leaks=1 \
-    LSAN_OPTIONS="suppressions=$supp$unwind" \
+    # Qt's suppressed leak is found only by the slow unwinder (Qt has no frame
+    # pointers), which slows such a target several times: it fuzzes without
+    # leak checking, then its grown corpus is replayed once with it.
+    # Unchecked, leaks pile up (1.4 KiB per input in a long run, libFuzzer's
+    # 2 GiB bound reached after a million): such a run gets a larger bound.
+    [ "${leaks_of[$t]}" = after ] && leaks=0 rss=8192
+    # Saved inputs replay in milliseconds; only a real hang takes a minute,
+    # whatever else runs on the machine.
+    ASAN_OPTIONS=detect_leaks=$leaks \
+    LSAN_OPTIONS="suppressions=$supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
-        -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1
+        "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -runs="$max_runs" -timeout=120 -rss_limit_mb=$rss \
+        -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1 || return
+    [ "$leaks" = 1 ] && return
+    ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS="suppressions=$supp:fast_unwind_on_malloc=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build/tests/fuzz/fuzz_$t" -runs=0 -timeout=120 -artifact_prefix="$dir/" "$dir/corpus" \
+        >"$dir/leaks.log" 2>&1
 }
 
 report() { # <target> <exit code>
-    local log=$build/fuzz-run/$1/log
-    local runs speed
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    local dir=$build/fuzz-run/$1
     if [ "$2" -eq 0 ]; then
-        echo "fuzz_$1: ok, ${runs:-?} executions, ${speed:-?} exec/s"
+        echo "fuzz_$1: passed"
     else
-        echo "fuzz_$1: FAILED (exit $2); log and input in $build/fuzz-run/$1/" >&2
-        grep -E 'property failed|ERROR|SUMMARY|Test unit written' "$log" >&2 || tail -20 "$log" >&2
+        echo "fuzz_$1: FAILED (exit $2); logs and input in $dir/" >&2
+        cat "$dir/log" "$dir/leaks.log" 2>/dev/null |
+            grep -E 'property failed|ERROR|SUMMARY|Test unit written' >&2 || tail -20 "$dir/log" >&2
     fi
 }
 
@@ -67,4 +86,8 @@ for t in "${targets[@]}"; do
     target_of[$!]=$t
 done
 while [ ${#target_of[@]} -gt 0 ]; do collect_one; done
+
+# The figures, latest run of each target: build-fuzz/figures/fuzz.md.
+python3 -B scripts/fuzz_figures.py "$build" "${targets[@]}"
+cat "$build/figures/fuzz.md"
 exit $failed

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages for one architecture from the install rules:
 # vimbro-runner (both programs, both units) and vimbro-dc-simulation (the
-# simulated DC as /usr/lib/libQuenlor.so, test boards only).
+# simulated DC as /usr/lib/libQuenlor.so, test boards only), then checks them:
+# architecture, contents, no build paths, and (scripts/package-diversion-test.sh)
+# that the simulation package never replaces a plug-in it does not own.
 #
 #   bash scripts/package.sh armhf|amd64     packages land in build-deb-<arch>/
 #
@@ -50,4 +52,6 @@ for deb in "$dir"/*.deb; do
     fi
     rm -rf "$tmp"
 done
+# The simulation package diverts a plug-in already there instead of overwriting it.
+bash scripts/package-diversion-test.sh "$dir"/vimbro-dc-simulation_*.deb || status=1
 exit $status

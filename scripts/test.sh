@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the native suite, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a minute of each fuzz target.
+# UndefinedBehaviorSanitizer, the packages' checks, then a minute of each
+# fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,6 +20,8 @@ run_suite build
 echo "== sanitizer suite"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DVIMBRO_SANITIZE=ON
+echo "== packages (amd64), the simulation package's diversion in scratch roots"
+bash scripts/package.sh amd64
 echo "== fuzz targets (60 s each, two at once)"
 bash scripts/fuzz.sh 60
 echo "== board suite (armhf, Cortex-A9, emulated)"

@@ -1,52 +1,14 @@
 // The CSV reader against a model that splits the text at every separator.
 // The first input byte picks the entry number to read, the rest is the text.
+#include "csv_model.h"
 #include "datei.h"
 #include "fuzz_check.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
-
-constexpr uint32_t maxEntryNr = 200;
-
-struct Model
-{
-    std::vector<std::string> pieces; // text between separators; the last one unterminated
-    size_t size = 0;
-
-    explicit Model(const std::string& text)
-        : size(text.size())
-    {
-        pieces.emplace_back();
-        for (const char c : text) {
-            if (c == ',' || c == ';' || c == '\n')
-                pieces.emplace_back();
-            else
-                pieces.back() += c;
-        }
-    }
-
-    uint32_t separators() const { return uint32_t(pieces.size() - 1); }
-
-    uint32_t entryCount() const
-    {
-        if (size < 2)
-            return 0;
-        return separators() + (pieces.back().empty() ? 0 : 1);
-    }
-
-    // Only entries ended by one of the first 200 separators are readable,
-    // and only in texts of 10 bytes or more.
-    std::string entry(uint32_t nr) const
-    {
-        if (size < 10 || nr > maxEntryNr || nr >= separators() || nr >= maxEntryNr)
-            return {};
-        return pieces[nr];
-    }
-};
 
 // The value of an entry that is a plain decimal number, optionally signed;
 // nothing for anything else and for values past 64 bits.
@@ -118,7 +80,7 @@ void checkNumbers(const QByteArray& text, uint32_t nr, const std::string& entry)
     FUZZ_CHECK(asUshort == (v <= UINT16_MAX ? uint8_t(v & 0xFF) : 0));
 }
 
-void checkEntry(const QByteArray& text, const Model& model, uint32_t nr)
+void checkEntry(const QByteArray& text, const CsvModel& model, uint32_t nr)
 {
     const std::string expected = model.entry(nr);
     const QByteArray entry = csv_getOneFileSequence(text, nr);
@@ -140,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t nr = data[0];
     const std::string raw(reinterpret_cast<const char*>(data + 1), size - 1);
     const QByteArray text(raw.data(), int(raw.size()));
-    const Model model(raw);
+    const CsvModel model(raw);
 
     const uint32_t count = csv_nrOfEntriesInFile(text);
     FUZZ_CHECK(count == model.entryCount());

@@ -1,8 +1,10 @@
 // The port settings record check. Any bytes as a record: an accepted one holds
-// a plausible port name and the fixed baud setting, and the record written
-// for those settings is accepted with the same settings. A fuzzed port name:
+// the fixed baud setting and a plausible port name in its own entries 1, 2
+// and 3 (the text between the right separators, by the CSV model), and the
+// record written for those settings is accepted with the same settings. A fuzzed port name:
 // the name check agrees with a pattern of device names, and the record
 // written for an accepted name gives the name and the index back.
+#include "csv_model.h"
 #include "fuzz_check.h"
 #include "port_settings.h"
 
@@ -44,6 +46,12 @@ bool read(const QByteArray& record, PortSettings* settings)
         FUZZ_CHECK(sameSettings(*settings, before));
         return false;
     }
+    // The settings' baud fields are filled from constants: only the record's
+    // own entries show whether the check looked at them.
+    const CsvModel model(record.toStdString());
+    FUZZ_CHECK(model.entry(1) == "5");
+    FUZZ_CHECK(model.entry(2) == "115200");
+    FUZZ_CHECK(model.entry(3) == settings->portName.toLatin1().toStdString());
     FUZZ_CHECK(settings->baudNr == 5);
     FUZZ_CHECK(settings->baudText == QLatin1String("115200"));
     FUZZ_CHECK(looksLikeDeviceName(settings->portName));

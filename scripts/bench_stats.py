@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The benchmark's figures from the raw output scripts/bench.sh leaves in its
+output folder: medians, ratios to the references of the same run, verdicts
+against the targets and where the connected ticks go (callgrind). Prints the
+table and writes the fragments bench.md and floor.md for scripts/figures.py.
+
+    python3 scripts/bench_stats.py <output folder> <figures folder> <repository root>
+        --runs N --cpu-turns N --hold-ticks N --soak-minutes N
+"""
+import argparse
+import glob
+import os
+import re
+import subprocess
+import sys
+
+
+def median(values):
+    """The middle value as it was printed; the mean of the two middle ones
+    for an even count."""
+    ordered = sorted(values, key=float)
+    if not ordered:
+        raise SystemExit("bench_stats.py: no values")
+    middle = len(ordered) // 2
+    if len(ordered) % 2:
+        return ordered[middle]
+    return "%.6g" % ((float(ordered[middle - 1]) + float(ordered[middle])) / 2)
+
+
+def ratio(a, b):
+    return "%.2f" % (float(a) / float(b))
+
+
+def verdict(value, target):
+    return "met" if float(value) <= target else "MISSED"
+
+
+class Launches:
+    """The "key value" lines bench/launch printed for one program, all runs."""
+
+    def __init__(self, out, name):
+        with open(os.path.join(out, name + ".tmp"), encoding="utf-8") as f:
+            self.lines = [line.split() for line in f]
+
+    def all(self, key):
+        return [fields[1] for fields in self.lines if len(fields) >= 2 and fields[0] == key]
+
+    def median(self, key):
+        return median(self.all(key))
+
+
+def key_value(path, key):
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 2 and fields[0] == key:
+                return fields[1]
+    raise SystemExit(f"bench_stats.py: no {key} in {path}")
+
+
+def callgrind(out, name, pattern, root):
+    """Instructions per tick (100 ticks) and the lines of the profile that
+    match the pattern, for one program."""
+    profiles = sorted(glob.glob(os.path.join(out, f"callgrind.{name}.*")))
+    # The launcher's own process writes an empty profile; the program's has totals.
+    profile = next(p for p in profiles if re.search(r"^totals: [1-9]", open(p).read(), re.M))
+    totals = re.search(r"^totals: (\d+)", open(profile).read(), re.M).group(1)
+    per_tick = "%.0f" % (int(totals) / 100)
+    annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", profile],
+                               capture_output=True, text=True).stdout
+    annotated = annotated.split("Auto-annotated source")[0]
+    rows = []
+    for line in annotated.splitlines():
+        if not re.match(r"^ *[0-9,]+ \(", line) or not re.search("PROGRAM TOTALS|" + pattern, line):
+            continue
+        if "  runner/" in line:
+            continue
+        # Paths of this machine stay out of the notes: sources relative to
+        # the repository, no object files.
+        line = line.replace(root + "/", "")
+        line = re.sub(r"\) \[[^]]*\]$", ")", line).replace("(QPaintEvent*)", "")
+        rows.append(line)
+    return per_tick, rows[:16]
+
+
+def table(out, args):
+    floor = key_value(os.path.join(out, "floor.txt"), "floor_ms")
+    gui, daemon = Launches(out, "gui"), Launches(out, "daemon")
+    minimal = Launches(out, "minimal")
+    harness_startup, minimal_startup = Launches(out, "harness_startup"), Launches(out, "minimal_startup")
+    gui_off, minimal_off = Launches(out, "gui_offscreen"), Launches(out, "minimal_offscreen")
+
+    def per_tick_us(name):
+        return median(["%.0f" % (float(ms) * 1000 / args.hold_ticks)
+                       for ms in Launches(out, name).all("hold_cpu_ms")])
+
+    f = {
+        "gui_connected": gui.median("until_ms"), "daemon_connected": daemon.median("until_ms"),
+        "shown": harness_startup.median("shown_ms"), "tick1": harness_startup.median("first_tick_ms"),
+        "min_shown": minimal_startup.median("shown_ms"), "min_tick1": minimal_startup.median("first_tick_ms"),
+        "gui_rss": gui.median("maxrss_kib"), "daemon_rss": daemon.median("maxrss_kib"),
+        "min_rss": minimal.median("maxrss_kib"),
+        "gui_rss_off": gui_off.median("maxrss_kib"), "min_rss_off": minimal_off.median("maxrss_kib"),
+        "tick_us": per_tick_us("cpu_gui"), "ref_tick_us": per_tick_us("cpu_reference"),
+        "daemon_tick_us": per_tick_us("cpu_daemon"),
+    }
+    f["tick_pct"] = "%.2f" % (float(f["tick_us"]) / 1000)  # of a 100 ms tick
+    f["tick_ir"], gui_profile = callgrind(
+        out, "gui", r"chainControl|updateGui|Console::putText|paintEvent|_q_showOrHideScrollBars"
+        r"|qDrawBorderPixmap|QPixmap::QPixmap\(QString", args.root)
+    f["ref_tick_ir"], ref_profile = callgrind(
+        out, "reference", "appendPlainText|paintEvent|_q_showOrHideScrollBars", args.root)
+    # Slowed down, the runner's ticks gather fewer traffic texts than two each.
+    with open(os.path.join(out, "callgrind-gui.log"), encoding="utf-8", errors="replace") as log:
+        f["gui_texts"] = next("%.0f" % float(line.split()[2]) for line in log
+                              if line.split()[:2] == ["bench", "console_changes"])
+
+    pairs = {
+        "connected": ("gui_connected", "floor"), "daemon": ("daemon_connected", "floor"),
+        "shown": ("shown", "min_shown"), "tick1": ("tick1", "min_tick1"),
+        "gui_rss": ("gui_rss", "min_rss"), "daemon_rss": ("daemon_rss", "min_rss"),
+        "gui_rss_off": ("gui_rss_off", "min_rss_off"), "tick": ("tick_us", "ref_tick_us"),
+        "daemon_tick": ("daemon_tick_us", "ref_tick_us"), "tick_ir": ("tick_ir", "ref_tick_ir"),
+    }
+    f["floor"] = floor
+    r = {name: ratio(f[a], f[b]) for name, (a, b) in pairs.items()}
+
+    runs, turns, ticks = args.runs, args.cpu_turns, args.hold_ticks
+    rows = [
+        "| Figure | Measured | Reference (same run) | Ratio | Target | |",
+        "|---|---|---|---|---|---|",
+        f"| start to \"DC is connected\", VimbroGUI (median of {runs}) | {f['gui_connected']} ms | floor {floor} ms | {r['connected']} | ≤ 1.10 | {verdict(r['connected'], 1.10)} |",
+        f"| start to \"DC is connected\", dVimbro (median of {runs}) | {f['daemon_connected']} ms | floor {floor} ms | {r['daemon']} | ≤ 1.10 | {verdict(r['daemon'], 1.10)} |",
+        f"| start to window shown (median of {runs}) | {f['shown']} ms | minimal window {f['min_shown']} ms | {r['shown']} | ≤ 1.25 | {verdict(r['shown'], 1.25)} |",
+        f"| start to first tick (median of {runs}) | {f['tick1']} ms | minimal window {f['min_tick1']} ms | {r['tick1']} | ≤ 1.25 | {verdict(r['tick1'], 1.25)} |",
+        f"| peak resident memory, VimbroGUI | {f['gui_rss']} KiB | minimal window {f['min_rss']} KiB | {r['gui_rss']} | ≤ 1.25 | {verdict(r['gui_rss'], 1.25)} |",
+        f"| peak resident memory, dVimbro | {f['daemon_rss']} KiB | minimal window {f['min_rss']} KiB | {r['daemon_rss']} | ≤ 1.25 | {verdict(r['daemon_rss'], 1.25)} |",
+        f"| peak resident memory, VimbroGUI, offscreen platform | {f['gui_rss_off']} KiB | minimal window, offscreen {f['min_rss_off']} KiB | {r['gui_rss_off']} | ≤ 1.25 | {verdict(r['gui_rss_off'], 1.25)} |",
+        f"| CPU per connected tick, VimbroGUI (median of {turns} × {ticks} ticks) | {f['tick_us']} µs | console reference {f['ref_tick_us']} µs | {r['tick']} | ≤ 1.15 | {verdict(r['tick'], 1.15)} |",
+        f"| CPU per connected tick, dVimbro (median of {turns} × {ticks} ticks) | {f['daemon_tick_us']} µs | console reference {f['ref_tick_us']} µs | {r['daemon_tick']} | a small fraction | |",
+        f"| instructions per connected tick, VimbroGUI (callgrind, 100 ticks) | {f['tick_ir']} ({f['gui_texts']} traffic texts) | console reference {f['ref_tick_ir']} (200 lines) | {r['tick_ir']} | ≤ 1.15 | {verdict(r['tick_ir'], 1.15)} |",
+        f"| share of one core while connected, VimbroGUI | {f['tick_pct']} % | — | — | ≤ 0.3 % | {verdict(f['tick_pct'], 0.3)} |",
+    ]
+    soak_line = None
+    if args.soak_minutes:
+        with open(os.path.join(out, "soak.txt"), encoding="utf-8") as soak:
+            soak_line = next(line.rstrip("\n") for line in soak if line.startswith("soak result"))
+        fields = soak_line.split()
+        growth = fields[fields.index("rss_growth_kib") + 1]
+        rows.append(f"| resident memory growth, {args.soak_minutes} min soak | {growth} KiB | start of the soak | — | < 256 KiB | {'met' if float(growth) < 256 else 'MISSED'} |")
+    return "\n".join(rows), soak_line, gui_profile, ref_profile
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("out")
+    parser.add_argument("figures")
+    parser.add_argument("root")
+    parser.add_argument("--runs", type=int, required=True)
+    parser.add_argument("--cpu-turns", type=int, required=True)
+    parser.add_argument("--hold-ticks", type=int, required=True)
+    parser.add_argument("--soak-minutes", type=int, required=True)
+    args = parser.parse_args()
+
+    rows, soak_line, gui_profile, ref_profile = table(args.out, args)
+    print()
+    print(rows)
+    if soak_line:
+        print()
+        print(soak_line)
+
+    with open(os.path.join(args.out, "machine.txt"), encoding="utf-8") as f:
+        machine = f.read().strip()
+    fragment = [machine, "", rows]
+    if soak_line:
+        fragment += ["", "```", soak_line, "```"]
+    for title, profile in [("Where 100 connected ticks go (callgrind, inclusive instructions), VimbroGUI:",
+                            gui_profile), ("The console reference:", ref_profile)]:
+        fragment += ["", title, "", "```"] + [line[:130] for line in profile] + ["```"]
+    os.makedirs(args.figures, exist_ok=True)
+    with open(os.path.join(args.figures, "bench.md"), "w", encoding="utf-8") as f:
+        f.write("\n".join(fragment) + "\n")
+    with open(os.path.join(args.out, "floor.txt"), encoding="utf-8") as floor:
+        with open(os.path.join(args.figures, "floor.md"), "w", encoding="utf-8") as f:
+            f.write("```\n" + floor.read() + "```\n")
+    print(f"\nfigures written to {args.figures}/ (python3 scripts/figures.py shows them against the docs)")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
