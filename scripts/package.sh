@@ -32,7 +32,7 @@ esac
 cmake -S . -B "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DVIMBRO_BUILD_TESTS=OFF -DVIMBRO_BUILD_BENCH=OFF -DVIMBRO_PLUGIN_PATH=/usr/lib/libQuenlor.so \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=" >/dev/null
-cmake --build "$dir" -j2 --target VimbroGUI dVimbro simdc
+cmake --build "$dir" -j2 --target VimbroGUI dVimbro simdc port_settings_saver
 rm -f "$dir"/*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 

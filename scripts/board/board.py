@@ -31,6 +31,7 @@ class Board:
         self.console_log = open(os.path.join(work, "console.log"), "a", encoding="latin-1")
         self.qemu = None
         self.sock = None
+        self.reader = None
         self.text = ""
         self.cond = threading.Condition()
         self.commands = 0
@@ -66,21 +67,27 @@ class Board:
         self.sock = self._connect()
         with self.cond:
             self.text = ""
-        threading.Thread(target=self._read, args=(self.sock,), daemon=True).start()
+        self.reader = threading.Thread(target=self._read, args=(self.sock,), daemon=True)
+        self.reader.start()
         self.expect(PROMPT, 400, 0)
         prompt_s = time.monotonic() - self.started_at
-        # No echo, no prompt: the console then carries only what commands print.
-        self.sock.sendall(b"stty -echo cols 400; export PS1= PS2= SYSTEMD_PAGER=cat "
+        # No echo, no prompt, no job notices: the console then carries only
+        # what commands print.
+        self.sock.sendall(b"stty -echo cols 400; set +m; export PS1= PS2= SYSTEMD_PAGER=cat "
                           b"SYSTEMD_COLORS=0 TERM=dumb; dmesg -n 1\n")
         self.sh("true")
         return prompt_s
 
     def power_cut(self):
-        """Ends QEMU without a shutdown, as a power cut would."""
+        """Ends QEMU without a shutdown, as a power cut would. Afterwards the
+        console text holds everything the board sent before the cut."""
         if self.qemu and self.qemu.poll() is None:
             os.kill(self.qemu.pid, signal.SIGKILL)
             self.qemu.wait()
         self.qemu = None
+        if self.reader:
+            self.reader.join(10)
+            self.reader = None
         if self.sock:
             self.sock.close()
             self.sock = None
@@ -133,18 +140,32 @@ class Board:
 
     # -- console
 
-    def expect(self, pattern, timeout, start):
-        """Waits for pattern in what the console printed after offset start."""
+    def offset(self):
+        """Where the console text ends now: a start for expect and watch."""
+        with self.cond:
+            return len(self.text)
+
+    def since(self, start):
+        with self.cond:
+            return self.text[start:]
+
+    def watch(self, what, find, timeout, start):
+        """Waits until find(console text, start) returns something true, and
+        returns it; tried again on every piece the console prints."""
         end = time.monotonic() + timeout
         with self.cond:
             while True:
-                m = pattern.search(self.text, start)
-                if m:
-                    return m
+                value = find(self.text, start)
+                if value:
+                    return value
                 left = end - time.monotonic()
                 if left <= 0 or self.qemu is None or self.qemu.poll() is not None:
-                    raise BoardError(f"console: no {pattern.pattern!r} within {timeout} s")
+                    raise BoardError(f"console: no {what} within {timeout} s")
                 self.cond.wait(min(left, 1.0))
+
+    def expect(self, pattern, timeout, start):
+        """Waits for pattern in what the console printed after offset start."""
+        return self.watch(repr(pattern.pattern), pattern.search, timeout, start)
 
     def sh(self, command, timeout=120):
         """Runs a shell command on the board; returns (exit status, output)."""
@@ -161,6 +182,12 @@ class Board:
         if rc != 0:
             raise BoardError(f"`{command}` failed ({rc}): {out.strip()[-600:]}")
         return out
+
+    def spawn(self, command):
+        """Starts command in the background on the board, its output to the
+        console; returns its pid."""
+        out = self.must(f"( {command} ) & echo \"@pid $!\"")
+        return int(re.search(r"^@pid (\d+)$", out, re.M).group(1))
 
     # -- systemd
 

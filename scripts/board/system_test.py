@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """System test on the emulated board: installs the packages, then checks the
 runner under systemd as a machine builder's acceptance test would. Each check
-prints PASS or FAIL with its time; the first failure ends the run.
+prints PASS or FAIL with its time; a failed one that leaves the board unfit
+ends the run. The board figures go to <work dir>/figures/board.md.
 
     system_test.py <image dir> <work dir> <package.deb>...
 """
@@ -14,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from board import Board, BoardError  # noqa: E402
+from board_figures import write_figures  # noqa: E402
 
 CONNECTED = "VimbroGui: DC is connected"
 # Bounds on the emulated board, which is several times slower than the chip.
@@ -23,6 +25,23 @@ BOOT_CONNECT_BOUND_S = 240
 WATCHDOG_MARGIN_S = 3
 # The card's record: the second UART's neighbour, which the simulated DC opens like any name.
 RECORD = "s,5,115200,ttymxc0,0,"
+UNIT = "dvimbro.service"
+STATE_DIR = "/var/lib/vimbro"
+SETTINGS = f"{STATE_DIR}/comport.csv"
+# Replaces the record with the runner's own save, two records in turn, until
+# the power goes; the pause leaves the one emulated core to the runner.
+SAVER = "/usr/libexec/vimbro-dc-simulation/port-settings-saver"
+SAVER_PAUSE_MS = 20
+SAVES_BEFORE_CUT = 5
+SAVED = re.compile(r"^saved (\S+)$", re.M)
+NOT_SAVED = re.compile(r"^not saved: (.*)$", re.M)
+# Every status line the runner sends, as systemd logs it at level debug. A loop
+# of `systemctl show` misses short states: one call takes a second or more on
+# the emulated board.
+STATUS = re.compile(r"^\[\s*([\d.]+)\] .*: Got notification message from PID (\d+) "
+                    r"\(STATUS=(.*)\)$", re.M)
+LINK_LOST_MS = 3000
+RECONNECTS = 3
 
 
 class Run:
@@ -99,15 +118,19 @@ def main():
         run.check("kill -STOP: watchdog restart, connects again", lambda: stop(b, fig))
         run.check("comport.csv record is what the next start opens", lambda: record(b),
                   critical=False)
-        run.check("link lost: reconnects without a restart", lambda: link_lost(b),
-                  critical=False)
-        for moment in ("while connected", "during the start-up"):
-            run.check(f"power cut {moment}: boots, connects, settings intact",
-                      lambda: power_cut(b, moment, fig))
+        run.check(f"link lost: {RECONNECTS} reconnects without a restart, the status line "
+                  f"passes through each", lambda: link_lost(b, fig), critical=False)
+        # One cut once connected, one during the bring-up.
+        for state in ("DC connected", "waiting for DC data"):
+            run.check(f'power cut at "{state}" while the record is being saved: '
+                      f"boots, connects", lambda: power_cut(b, state, fig))
+            run.check("after the cut: comport.csv holds one of the saved records byte for "
+                      f"byte, {STATE_DIR} nothing else but work/",
+                      lambda: settings_after_cut(b, fig), critical=False)
     finally:
         board.power_cut()
     if not run.stopped:
-        write_figures(fig)
+        write_figures(fig, run.failed, os.path.join(work, "figures", "board.md"))
     return 1 if run.failed else 0
 
 
@@ -118,7 +141,16 @@ def install(b):
     expect(out.count("install ok installed") == 2, out)
     expect(b.sh("systemctl is-enabled dvimbro.service vimbro-gui.service")[0] != 0,
            "a unit was enabled by the package")
-    return "nothing enabled by the package"
+    # The units systemd runs are the package's files, as shipped.
+    shipped = b.must("dpkg -L vimbro-runner vimbro-dc-simulation").split()
+    for unit in ("dvimbro.service", "vimbro-gui.service"):
+        p = b.show(unit, "FragmentPath", "DropInPaths")
+        path = b.must(f"realpath -e {p['FragmentPath']}").strip()
+        expect(path in shipped and not p["DropInPaths"], f"{unit}: {p}, not the package's file")
+    out = b.must("dpkg --verify vimbro-runner vimbro-dc-simulation")
+    expect(not out.strip(), f"installed files differ from the packages: {out.strip()}")
+    expect(SAVER in shipped, f"{SAVER} is not in the packages")
+    return "nothing enabled by the package, units and files as shipped"
 
 
 def gui_unit(b):
@@ -137,9 +169,10 @@ def daemon_unit(b, fig):
     pid, took = connected_after_start(b, "dvimbro.service")
     fig["start_connected_first"] = took
     p = b.show("dvimbro.service", "ActiveState", "SubState", "NotifyAccess", "WatchdogUSec",
-               "Type")
+               "Type", "DropInPaths")
     expect((p["Type"], p["ActiveState"], p["SubState"]) == ("notify", "active", "running"),
            f"not active after READY: {p}")
+    expect(not p["DropInPaths"], f"drop-ins change the package's unit: {p['DropInPaths']}")
     expect(p["NotifyAccess"] == "main" and p["WatchdogUSec"] != "0", str(p))
     rss = b.must(f"grep VmRSS /proc/{pid}/status").split()
     fig["rss_kib"] = int(rss[1])
@@ -204,60 +237,127 @@ def record(b):
     return f"simulated DC opened ttymxc0, StatusText={status!r}"
 
 
-def link_lost(b):
+def log_status(b):
+    """Has systemd log each status line it gets, until the next boot; returns
+    the log level to go back to."""
+    level = b.must("systemd-analyze log-level").strip()
+    b.must("systemd-analyze log-level debug")
+    return level
+
+
+def attempt(status):
+    """(state, attempt) of a status line such as "DC connected (attempt 3)"."""
+    m = re.fullmatch(r"(.*) \(attempt (\d+)\)", status)
+    return (m.group(1), int(m.group(2))) if m else (status, 0)
+
+
+def reconnects(statuses):
+    """Attempts of the losses the status line showed and was connected again
+    after, with a higher attempt; the attempt count must rise."""
+    done, pending, last = [], None, 0
+    for status in statuses:
+        state, n = attempt(status)
+        if state == "DC data lost, reconnecting":
+            expect(n > last, f"attempt count did not rise: {statuses}")
+            pending = last = n
+        elif state == "DC connected" and pending and n > pending:
+            done.append(pending)
+            pending = None
+    return done
+
+
+def link_lost(b, fig):
     dropin = "/etc/systemd/system/dvimbro.service.d/link-lost.conf"
     b.must(f"mkdir -p {os.path.dirname(dropin)} && printf '[Service]\\n"
-           f"Environment=SIMDC_SCENARIO=link-lost SIMDC_LINK_LOST_MS=3000\\n' >{dropin} && "
-           "systemctl daemon-reload")
+           f"Environment=SIMDC_SCENARIO=link-lost SIMDC_LINK_LOST_MS={LINK_LOST_MS}\\n' "
+           f">{dropin} && systemctl daemon-reload")
+    level = log_status(b)
     try:
         b.must("systemctl restart dvimbro.service", timeout=180)
-        pid, _ = connected_after_start(b, "dvimbro.service")
-        _, started = b.main_start("dvimbro.service")
-        restarts = b.show("dvimbro.service", "NRestarts")["NRestarts"]
-        first = b.wait_journal("dvimbro.service", CONNECTED, started, CONNECT_BOUND_S)
-        again = b.wait_journal("dvimbro.service", CONNECTED, first, CONNECT_BOUND_S)
-        now = b.show("dvimbro.service", "NRestarts", "MainPID")
+        pid, started = connected_after_start(b, UNIT)
+        restarts = b.show(UNIT, "NRestarts")["NRestarts"]
+
+        def enough():
+            log = b.must(f"journalctl -b -u {UNIT} -o short-monotonic --no-pager | "
+                         "grep -F 'STATUS=' || true")
+            statuses = [m.group(3) for m in STATUS.finditer(log)
+                        if int(m.group(2)) == pid and float(m.group(1)) > started]
+            done = reconnects(statuses)
+            return (done, statuses) if len(done) >= RECONNECTS else None
+        done, statuses = b.wait_for(f"{RECONNECTS} reconnects", enough, 4 * CONNECT_BOUND_S)
+        took = b.uptime() - started
+        now = b.show(UNIT, "NRestarts", "MainPID")
         expect(now == {"NRestarts": restarts, "MainPID": str(pid)},
                f"restarted: NRestarts {restarts} -> {now['NRestarts']}, pid {pid} -> {now['MainPID']}")
+        journal = b.must(f"journalctl -b _PID={pid} -o cat --no-pager")
+        losses = journal.count("DC data lost, restarting")
+        connected = journal.count(CONNECTED)
+        expect(connected >= losses >= len(done),
+               f"journal: {losses} losses, {connected} connections, status lines: {statuses}")
     finally:
+        b.must(f"systemd-analyze log-level {level}")
         b.must(f"rm -f {dropin} && systemctl daemon-reload")
         b.must("systemctl restart dvimbro.service", timeout=180)
-    return f"connected again {again - first:.1f} s after the first connection, same pid"
+    fig["reconnects"] = len(done)
+    fig["link_lost_ms"] = LINK_LOST_MS
+    return (f"{len(done)} reconnects within {took:.0f} s of the start, same pid; status "
+            f"\"DC data lost, reconnecting\" at attempts {', '.join(map(str, done))}, "
+            f"\"DC connected\" with a higher one after each; journal: {losses} losses, "
+            f"{connected} connections")
 
 
-def power_cut(b, moment, fig):
-    before = b.must("cat /var/lib/vimbro/comport.csv || true")
-    if moment == "during the start-up":
-        b.must("systemctl restart --no-block dvimbro.service")
-        time.sleep(2)
-    else:
-        connected_after_start(b, "dvimbro.service")
+def power_cut(b, state, fig):
+    """Restarts the runner while the saver replaces the record, and cuts the
+    power once systemd logs the status line state from the new program."""
+    start = b.offset()
+    b.spawn(f"{SAVER} {SETTINGS} loop {SAVER_PAUSE_MS}")
+    b.watch(f"{SAVES_BEFORE_CUT} saves",
+            lambda text, at: len(SAVED.findall(text, at)) >= SAVES_BEFORE_CUT, 60, start)
+    old_pid, _ = b.main_start(UNIT)
+    log_status(b)
+    mark = b.offset()
+    # This boot's status lines and then each new one; the new program's count.
+    b.spawn(f"journalctl -f -b -n all -o short-monotonic -u {UNIT} | "
+            "grep --line-buffered -F 'STATUS='")
+    b.must("systemctl restart --no-block dvimbro.service")
+
+    def statuses(text, at):
+        return [m.group(3) for m in STATUS.finditer(text, at) if int(m.group(2)) != old_pid]
+    b.watch(f'status "{state}"',
+            lambda text, at: state in (attempt(s)[0] for s in statuses(text, at)),
+            BOOT_CONNECT_BOUND_S, mark)
     b.power_cut()
+    console = b.since(start)
+    saved = SAVED.findall(console)
+    cut = {"wanted": state, "at": statuses(console, 0)[-1], "saves": len(saved),
+           "records": list(dict.fromkeys(saved)), "last": saved[-1],
+           "not_saved": NOT_SAVED.findall(console)}
+    fig.setdefault("cuts", []).append(cut)
+
     prompt = b.power_on()
-    pid, took = connected_after_start(b, "dvimbro.service", bound=BOOT_CONNECT_BOUND_S)
-    boot_connected = b.journal_times("dvimbro.service", CONNECTED)[0]
+    pid, took = connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    boot_connected = b.journal_times(UNIT, CONNECTED)[0]
     fig.setdefault("boot_connected", []).append(boot_connected)
     fig.setdefault("start_connected_boot", []).append(took)
-    after = b.must("cat /var/lib/vimbro/comport.csv || true")
-    expect(after == before, f"comport.csv was {before!r}, now {after!r}")
-    return (f"prompt after {prompt:.0f} s, kernel start to connected {boot_connected:.1f} s, "
-            f"service start to connected {took:.1f} s")
+    failed = f", {len(cut['not_saved'])} not saved: {cut['not_saved'][0]}" if cut["not_saved"] else ""
+    return (f"cut at status {cut['at']!r} after {cut['saves']} saves"
+            f"{failed}; prompt after {prompt:.0f} s, kernel start to connected "
+            f"{boot_connected:.1f} s, service start to connected {took:.1f} s")
 
 
-def write_figures(fig):
-    out = os.environ.get("BOARD_FIGURES")
-    lines = [
-        f"boot_connected_s {' '.join(f'{v:.1f}' for v in fig['boot_connected'])}",
-        f"start_connected_s {fig['start_connected_first']:.1f} "
-        f"{' '.join(f'{v:.1f}' for v in fig['start_connected_boot'])}",
-        f"kill_connected_s {fig['kill_connected']:.1f}",
-        f"stop_connected_s {fig['stop_connected']:.1f}",
-        f"rss_kib {fig['rss_kib']}",
-    ]
-    print("\n".join(lines))
-    if out:
-        with open(out, "w") as f:
-            f.write("\n".join(lines) + "\n")
+def settings_after_cut(b, fig):
+    """The record after the boot: old is the one the saver last reported saved
+    before the cut, new the other (the save in flight had landed)."""
+    cut = fig["cuts"][-1]
+    found = bytes.fromhex(b.must(f"od -An -v -tx1 {SETTINGS}").replace(" ", "").replace("\n", ""))
+    records = [r.encode("latin-1") for r in cut["records"]]
+    expect(len(records) == 2, f"the saver reported {cut['records']}, not two records in turn")
+    cut["found"] = ("old" if found == cut["last"].encode("latin-1")
+                    else "new" if found in records else "neither")
+    expect(found in records, f"comport.csv holds {found!r}, saved were {records}")
+    names = sorted(b.must(f"ls -A {STATE_DIR}").split())
+    expect(names == ["comport.csv", "work"], f"{STATE_DIR} holds {names}")
+    return f"{cut['found']} record {found.decode('latin-1')!r}, {STATE_DIR}: {', '.join(names)}"
 
 
 if __name__ == "__main__":
