@@ -2,6 +2,7 @@
 #include "supervision.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QTimer>
 #include <csignal>
 
@@ -14,6 +15,13 @@ int main(int argc, char** argv)
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion("1.0.0");
+    // The board's linuxfb has no desktop theme and sizes point fonts from the
+    // panel's reported size: fix the style and the font in pixels, so the
+    // screen looks the same on every display.
+    QApplication::setStyle("Fusion");
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    QApplication::setFont(font);
 
     MainWindow myMainWin(nullptr, VIMBRO_PLUGIN_PATH);
     myMainWin.setMinimumSize(800, 480);
