@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds VimbroGUI against the simulated DC, runs it on a virtual X display
 # from a fresh working folder until the DC link is up, and captures the screen
-# (800 x 480, the window's size) to docs/screenshot.png.
-# Usage: scripts/screenshot.sh [build dir]   (default: build-sim, as run.sh)
+# (800 x 480, the window's size) to docs/screenshot.png, or to the file given
+# (the board's screen test takes its reference so, leaving docs/ alone).
+# Usage: scripts/screenshot.sh [build dir [picture]]   (default: build-sim, as run.sh;
+#        relative paths start at the repository)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
 root=$PWD
 build=${1:-build-sim}
-out=$root/docs/screenshot.png
+out=$(realpath -m "${2:-$root/docs/screenshot.png}")
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON -DVIMBRO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target VimbroGUI simdc -j2
