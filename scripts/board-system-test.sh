@@ -57,4 +57,5 @@ awk -v section="$section" '
 ' "$doc" >"$work/performance.md"
 cp "$work/performance.md" "$doc"
 echo "written to $doc"
+bash scripts/board-screen-test.sh "$image" || status=1
 exit $status
