@@ -21,7 +21,6 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from board import BoardError  # noqa: E402
 from display_board import DisplayBoard, panel_dtb  # noqa: E402
 from screen_compare import Picture, differences, is_runner  # noqa: E402
 from screen_layout import (AUTOMATIC_READING_BUTTON, BELOW_SELECTOR, CONSOLE_TEXT,  # noqa: E402
@@ -31,6 +30,9 @@ from system_test import (BOOT_CONNECT_BOUND_S, CONNECTED, Run, connected_after_s
 
 UNIT = "vimbro-gui.service"
 RECORD_FILE = "/var/lib/vimbro/comport.csv"
+# The image logs root in on the sabrelite's console; this board's is ttyAMA0.
+IMAGE_AUTOLOGIN = os.path.join(os.path.dirname(__file__), "rootfs/etc/systemd/system/"
+                               "serial-getty@ttymxc1.service.d/autologin.conf")
 AUTOLOGIN = "/etc/systemd/system/serial-getty@ttyAMA0.service.d"
 # How long a picture may take to change after a tap, on the slow emulated core.
 TAP_BOUND_S = 20
@@ -38,17 +40,13 @@ TAP_BOUND_S = 20
 CONNECT_CUTS = 3
 
 
-def prepare_card(image_dir, card, debs, work):
+def prepare_card(image_dir, card, debs):
     """A copy of the pristine image, sized for QEMU's SD card, with the
     packages in /root and root logged in on this board's console."""
     shutil.copyfile(os.path.join(image_dir, "rootfs.img"), card)
     size = os.path.getsize(card)
     os.truncate(card, 1 << (size - 1).bit_length())
-    autologin = os.path.join(work, "autologin.conf")
-    with open(autologin, "w") as f:
-        f.write("[Service]\nExecStart=\nExecStart=-/sbin/agetty --autologin root --noclear "
-                "--keep-baud 115200 %I dumb\n")
-    script = (f"mkdir {AUTOLOGIN}\nwrite {autologin} {AUTOLOGIN}/autologin.conf\ncd /root\n"
+    script = (f"mkdir {AUTOLOGIN}\nwrite {IMAGE_AUTOLOGIN} {AUTOLOGIN}/autologin.conf\ncd /root\n"
               + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs))
     subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
                    capture_output=True)
@@ -83,7 +81,7 @@ def main():
     image_dir, work, figures_dir, debs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     reference = os.path.join(figures_dir, "xvfb-screen.png")
     card = os.path.join(work, "screen-card.img")
-    prepare_card(image_dir, card, debs, work)
+    prepare_card(image_dir, card, debs)
     dtb = os.path.join(work, "vexpress-panel.dtb")
     panel_dtb(image_dir, card, dtb)
 
