@@ -151,7 +151,7 @@ def differences(path, reference):
     """What differs in layout between the picture and the reference; empty
     when they match."""
     pic, ref = Picture(path), Picture(reference)
-    if (pic.width, pic.height) != (ref.width, ref.height) != (WIDTH, HEIGHT):
+    if {(pic.width, pic.height), (ref.width, ref.height)} != {(WIDTH, HEIGHT)}:
         return [f"sizes {pic.width}x{pic.height} and {ref.width}x{ref.height}, "
                 f"expected {WIDTH}x{HEIGHT}"]
     found = []
