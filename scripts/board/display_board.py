@@ -98,7 +98,7 @@ class DisplayBoard(Board):
                 "-append", cmdline,
                 "-drive", f"file={self.card},if=sd,format=raw",
                 "-global", "virtio-mmio.force-legacy=false",
-                "-device", "virtio-tablet-device,id=tablet"]
+                "-device", "virtio-tablet-device"]
 
     def _claim_socket_path(self):
         for path in (self.qmp_path, self.sock_path):
@@ -181,6 +181,10 @@ class DisplayBoard(Board):
         axes = [{"type": "abs", "data": {"axis": "x", "value": round((x + 0.5) * AXIS_MAX / width)}},
                 {"type": "abs", "data": {"axis": "y", "value": round((y + 0.5) * AXIS_MAX / height)}}]
         for down in (True, False):
-            self.qmp("input-send-event", device="tablet",
+            # Not sent to the tablet by name: QEMU takes that only for a device
+            # bound to a display, and the board's display controller has no
+            # name. The tablet is the only absolute device, and the last one
+            # that the guest switched on, so it gets the button too.
+            self.qmp("input-send-event",
                      events=axes + [{"type": "btn", "data": {"down": down, "button": "left"}}])
             time.sleep(0.15)
