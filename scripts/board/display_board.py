@@ -177,14 +177,24 @@ class DisplayBoard(Board):
         self.qmp("screendump", filename=ppm)
 
     def tap(self, x, y, width=800, height=480):
-        """A finger on pixel (x, y) of the display, down and up."""
-        axes = [{"type": "abs", "data": {"axis": "x", "value": round((x + 0.5) * AXIS_MAX / width)}},
-                {"type": "abs", "data": {"axis": "y", "value": round((y + 0.5) * AXIS_MAX / height)}}]
-        for down in (True, False):
-            # Not sent to the tablet by name: QEMU takes that only for a device
-            # bound to a display, and the board's display controller has no
-            # name. The tablet is the only absolute device, and the last one
-            # that the guest switched on, so it gets the button too.
-            self.qmp("input-send-event",
-                     events=axes + [{"type": "btn", "data": {"down": down, "button": "left"}}])
+        """A finger on pixel (x, y) of the display, down and up. A finger leaves
+        no pointer behind: the pointer then rests in the bottom right corner,
+        where it hides nothing and hovers over no widget."""
+        # Not sent to the tablet by name: QEMU takes that only for a device
+        # bound to a display, and the board's display controller has no name.
+        # The tablet is the only absolute device, and the last one that the
+        # guest switched on, so it gets the button too.
+        for events in (self._at(x, y, width, height) + [self._button(True)],
+                       [self._button(False)],
+                       self._at(width - 1, height - 1, width, height)):
+            self.qmp("input-send-event", events=events)
             time.sleep(0.15)
+
+    @staticmethod
+    def _at(x, y, width, height):
+        return [{"type": "abs", "data": {"axis": "x", "value": round((x + 0.5) * AXIS_MAX / width)}},
+                {"type": "abs", "data": {"axis": "y", "value": round((y + 0.5) * AXIS_MAX / height)}}]
+
+    @staticmethod
+    def _button(down):
+        return {"type": "btn", "data": {"down": down, "button": "left"}}

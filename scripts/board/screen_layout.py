@@ -16,13 +16,10 @@ TAP = {
 # The selector's open list (Fusion) puts its current entry over the selector
 # and the others above and below it, this far apart.
 PORT_ENTRY_STEP = 26
-# Below the selector, where its open list shows (left of where the pointer
-# rests after tapping the selector).
-BELOW_SELECTOR = (40, 325, 90, 345)
-
-# A strip of the automatic reading button, whose look tells whether it is
-# switched on, away from where it is tapped (the pointer would show there).
-AUTOMATIC_READING_BUTTON = (292, 400, 330, 445)
+# Just above and just below the selector: the open list covers one of them
+# at least, whichever its current entry.
+ABOVE_SELECTOR = (40, 268, 90, 290)
+BELOW_SELECTOR = (40, 324, 90, 345)
 
 # Insides (x0, y0, x1, y1, end exclusive) whose content depends on the
 # machine and the moment rather than on the layout: the port list, the

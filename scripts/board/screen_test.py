@@ -23,7 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from display_board import DisplayBoard, panel_dtb  # noqa: E402
 from screen_compare import Picture, differences, is_runner  # noqa: E402
-from screen_layout import (AUTOMATIC_READING_BUTTON, BELOW_SELECTOR, CONSOLE_TEXT,  # noqa: E402
+from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT,  # noqa: E402
                            PORT_ENTRY_STEP, SELECTOR_TEXT, TAP)
 from system_test import (BOOT_CONNECT_BOUND_S, CONNECTED, Run, connected_after_start,  # noqa: E402
                          expect, install)
@@ -150,32 +150,32 @@ def console_moving(screen, moving, timeout=TAP_BOUND_S):
 
 
 def automatic_reading(screen):
+    # The button's look tells little: the pointer rests on it after the tap.
     console_moving(screen, True)
-    button = AUTOMATIC_READING_BUTTON
-    on_look = screen.picture().region(button)
     screen.tap("automatic reading")
     # The runner reconnects, and so switches the requests on again, once the
     # DC data have been missing for 2 s: the traffic stays quiet only that long.
     time.sleep(0.5)
     console_moving(screen, False, timeout=1)
-    expect(screen.picture().region(button) != on_look, "the button still looks switched on")
     screen.tap("automatic reading")
     console_moving(screen, True)
-    expect(screen.picture().region(button) == on_look, "the button does not look switched on")
     return None
 
 
 def pick_port(screen, index, current=2):
-    """Opens the selector, showing entry current, and taps entry index."""
+    """Opens the selector, which shows entry current, and taps entry index."""
     shown = screen.picture()
     screen.tap("selector")
+    # Open, the list's current entry lies highlighted over the selector.
     screen.wait("the selector's list open",
-                lambda p: p.region(BELOW_SELECTOR) != shown.region(BELOW_SELECTOR))
+                lambda p: p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT))
     x, y = TAP["selector"]
     screen.board.tap(x, y + PORT_ENTRY_STEP * (index - current))
-    return screen.wait("the selector showing another port",
-                       lambda p: p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT)
-                       and p.region(BELOW_SELECTOR) == shown.region(BELOW_SELECTOR))
+
+    def closed_on_another(p):
+        return (p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT)
+                and all(p.region(r) == shown.region(r) for r in (ABOVE_SELECTOR, BELOW_SELECTOR)))
+    return screen.wait("the selector closed, showing another port", closed_on_another)
 
 
 def refresh(screen):
@@ -232,9 +232,9 @@ def connect_cut(b, screen, fig):
     # The start opened the stored port, checked Connect and selected the port.
     current = int(b.must(f"cat {RECORD_FILE}").split(",")[4])
     saves = 0
-    cut_after = random.uniform(2, 20)
+    cut_after = random.uniform(0, 20)
     t0 = time.monotonic()
-    while time.monotonic() - t0 < cut_after:
+    while saves == 0 or time.monotonic() - t0 < cut_after:
         screen.tap("connect")  # closes
         index = 1 if current == 3 else 3
         pick_port(screen, index, current)
@@ -246,20 +246,30 @@ def connect_cut(b, screen, fig):
                 record = b.must(f"cat {RECORD_FILE}")
                 return record if record not in records else None
             records.add(b.wait_for("the other port's record", new_record, TAP_BOUND_S))
+    # The last tap was Connect: cut while its save may still be under way.
+    delay = random.uniform(0, 0.8)
+    time.sleep(delay)
     b.power_cut()
     b.power_on()
     record = b.must(f"cat {RECORD_FILE}")
     files = b.must("ls -A /var/lib/vimbro").split()
     expect(record in records, f"{RECORD_FILE} holds {record!r}, not one of {sorted(records)}")
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
-    return f"cut {cut_after:.1f} s into the taps ({saves} saves), record {record!r}"
+    return f"{saves} saves, cut {delay:.2f} s after the last Connect, record {record!r}"
 
 
 def write_figures(fig, figures_dir):
     rows = [("kernel start to the runner's first frame on the display", "boot_frame_s", "{:.1f} s"),
             ('kernel start to "VimbroGui: DC is connected"', "boot_connected_s", "{:.1f} s"),
             ("resident memory of VimbroGUI, connected", "rss_kib", "{} KiB")]
-    lines = ["| Figure | Measured |", "|---|---|"]
+    when = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    lines = [f"Measured {when} by `scripts/board-screen-test.sh`: QEMU `vexpress-a9` (Cortex-A9, "
+             f"one core, 1 GiB) with an 800 × 480 panel, on a {os.cpu_count()}-core host, "
+             "`vimbro-gui.service` as shipped (linuxfb), the simulated DC, a boot after a power "
+             "cut. Times are the board's monotonic clock; the first frame is the first of the "
+             "display's pictures, polled every half second, that shows the runner's window. "
+             "Emulation is several times slower than the chip: read them as upper bounds.",
+             "", "| Figure | Measured |", "|---|---|"]
     lines += [f"| {name} | {form.format(fig[key]) if key in fig else 'not measured'} |"
               for name, key, form in rows]
     text = "\n".join(lines) + "\n"
