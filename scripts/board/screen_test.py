@@ -247,7 +247,7 @@ def connect_cut(b, screen, fig):
                 return record if record not in records else None
             records.add(b.wait_for("the other port's record", new_record, TAP_BOUND_S))
     # The last tap was Connect: cut while its save may still be under way.
-    delay = random.uniform(0, 0.8)
+    delay = random.uniform(0, 2.5)
     time.sleep(delay)
     b.power_cut()
     b.power_on()
@@ -255,7 +255,8 @@ def connect_cut(b, screen, fig):
     files = b.must("ls -A /var/lib/vimbro").split()
     expect(record in records, f"{RECORD_FILE} holds {record!r}, not one of {sorted(records)}")
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
-    return f"{saves} saves, cut {delay:.2f} s after the last Connect, record {record!r}"
+    kept = "the last Connect's" if record.endswith(f",{current},") else "the one before"
+    return f"{saves} saves, cut {delay:.2f} s after the last Connect, record {kept}: {record!r}"
 
 
 def write_figures(fig, figures_dir):
