@@ -55,7 +55,8 @@ sleep 1
 
 mkdir -p "$(dirname "$out")"
 if [ "${SCREENSHOT_PLATFORM:-xcb}" = minimal ]; then
-    cp "$(ls "$tmp"/work/output*.png | tail -n1)" "$out"
+    # The newest may still be being written; the one before it is whole.
+    cp "$(ls "$tmp"/work/output*.png | tail -n2 | head -n1)" "$out"
 else
     import -display "$display" -window root "$out"
 fi

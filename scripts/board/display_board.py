@@ -54,9 +54,10 @@ def panel_dtb(image_dir, card, out):
 def patch_tree(dts):
     """The two node edits on the decompiled tree; fails unless each node is
     found once and the controller's endpoint leads to the transmitter."""
-    start, body, end = _node(dts, TRANSMITTER)
+    _, body, end = _node(dts, TRANSMITTER)
     node = dts[body:end]
-    remote = re.search(r"remote-endpoint = <(0x[0-9a-f]+)>;", dts[slice(*_node(dts, CONTROLLER)[1:])])
+    _, controller, controller_end = _node(dts, CONTROLLER)
+    remote = re.search(r"remote-endpoint = <(0x[0-9a-f]+)>;", dts[controller:controller_end])
     if TRANSMITTER_COMPATIBLE not in node or not remote or \
             f"phandle = <{remote.group(1)}>;" not in node:
         raise BoardError(f"device tree: {CONTROLLER} does not lead to a sii9022 at {TRANSMITTER}")
