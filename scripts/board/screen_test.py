@@ -104,7 +104,7 @@ def main():
         run.check("power cut: boots to the runner's screen, connects on the stored port",
                   lambda: boot_figures(b, fig))
         for n in range(1, CONNECT_CUTS + 1):
-            run.check(f"power cut {n} while Connect is tapped on two ports in turn: "
+            run.check(f"power cut {n} after Connect on the other port: "
                       "the record is one of the two", lambda: connect_cut(b, screen, fig),
                       critical=False)
     finally:
@@ -224,29 +224,32 @@ def boot_figures(b, fig):
 
 
 def connect_cut(b, screen, fig):
-    """Taps Connect on the stored port and on another in turn and cuts the
-    power at a random moment; after the boot the record must be one of the two."""
+    """Picks the other port and taps Connect off and on, once or more, then
+    cuts the power at a random moment; after the boot the record must be
+    byte for byte one of the two, and nothing else left in its folder."""
     expect("records" in fig, "Connect was never seen to store a record")
     records = fig["records"]
     connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
     # The start opened the stored port, checked Connect and selected the port.
     current = int(b.must(f"cat {RECORD_FILE}").split(",")[4])
-    saves = 0
-    cut_after = random.uniform(0, 20)
-    t0 = time.monotonic()
-    while saves == 0 or time.monotonic() - t0 < cut_after:
-        screen.tap("connect")  # closes
+    saves = random.randint(1, 3)
+    for n in range(saves):
+        if n:
+            b.wait_for("the last Connect's record", lambda: b.must(
+                f"cat {RECORD_FILE}").endswith(f",{current},"), TAP_BOUND_S)
         index = 1 if current == 3 else 3
         pick_port(screen, index, current)
         current = index
-        screen.tap("connect")  # opens and stores
-        saves += 1
+        # Off and at once on again: left closed for 2 s, the runner would
+        # reopen the stored port by itself and select it again.
+        screen.tap("connect")
+        screen.tap("connect")
         if len(records) < 2:
             def new_record():
                 record = b.must(f"cat {RECORD_FILE}")
                 return record if record not in records else None
             records.add(b.wait_for("the other port's record", new_record, TAP_BOUND_S))
-    # The last tap was Connect: cut while its save may still be under way.
+    # The last tap stored a record: cut while its save may still be under way.
     delay = random.uniform(0, 2.5)
     time.sleep(delay)
     b.power_cut()
@@ -256,7 +259,7 @@ def connect_cut(b, screen, fig):
     expect(record in records, f"{RECORD_FILE} holds {record!r}, not one of {sorted(records)}")
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
     kept = "the last Connect's" if record.endswith(f",{current},") else "the one before"
-    return f"{saves} saves, cut {delay:.2f} s after the last Connect, record {kept}: {record!r}"
+    return f"{saves} saves, cut {delay:.2f} s after the last, record {kept}: {record!r}"
 
 
 def write_figures(fig, figures_dir):
