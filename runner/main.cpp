@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFont>
 #include <csignal>
 
 int main(int argc, char** argv)
@@ -29,6 +30,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion("1.0.0");
     if (!noDisplay.isEmpty())
         qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
+    // The board's linuxfb has no desktop theme and sizes point fonts from the
+    // panel's reported size: fix the style and the font in pixels, so the
+    // screen looks the same on every display.
+    QApplication::setStyle("Fusion");
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    QApplication::setFont(font);
 
     MainWindow myMainWin(nullptr, VIMBRO_PLUGIN_PATH);
     myMainWin.setMinimumSize(800, 480);

@@ -25,4 +25,5 @@ PYTHONDONTWRITEBYTECODE=1 python3 scripts/board/system_test.py "$image" "$work" 
     "$PWD"/build-deb-armhf/*.deb || status=$?
 t_test=$(date +%s)
 echo "packages $((t_packages - t0)) s, image $((t_image - t_packages)) s, test $((t_test - t_image)) s"
+bash scripts/board-screen-test.sh "$image" || status=1
 exit $status

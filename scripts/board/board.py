@@ -45,16 +45,7 @@ class Board:
         self._claim_socket_path()
         self.boots += 1
         self.console_log.write(f"\n===== boot {self.boots} =====\n")
-        d = self.image_dir
-        cmdline = ("console=ttymxc1,115200 root=LABEL=vimbro-root rw rootwait quiet "
-                   "systemd.show_status=false")
-        args = ["qemu-system-arm", "-M", "sabrelite", "-smp", "1", "-m", "1G", "-nic", "none",
-                "-display", "none", "-monitor", "none",
-                "-serial", "null", "-serial", f"unix:{self.sock_path},server=on,wait=on",
-                "-kernel", f"{d}/vmlinuz", "-initrd", f"{d}/initrd.img", "-dtb", f"{d}/board.dtb",
-                "-append", cmdline,
-                "-drive", f"file={self.card},if=none,id=card,format=raw",
-                "-device", "sd-card,drive=card"]
+        args = self.qemu_args()
         limit = self.boot_limit_s
 
         def hard_limit():
@@ -77,6 +68,18 @@ class Board:
                           b"SYSTEMD_COLORS=0 TERM=dumb; dmesg -n 1\n")
         self.sh("true")
         return prompt_s
+
+    def qemu_args(self):
+        d = self.image_dir
+        cmdline = ("console=ttymxc1,115200 root=LABEL=vimbro-root rw rootwait quiet "
+                   "systemd.show_status=false")
+        return ["qemu-system-arm", "-M", "sabrelite", "-smp", "1", "-m", "1G", "-nic", "none",
+                "-display", "none", "-monitor", "none",
+                "-serial", "null", "-serial", f"unix:{self.sock_path},server=on,wait=on",
+                "-kernel", f"{d}/vmlinuz", "-initrd", f"{d}/initrd.img", "-dtb", f"{d}/board.dtb",
+                "-append", cmdline,
+                "-drive", f"file={self.card},if=none,id=card,format=raw",
+                "-device", "sd-card,drive=card"]
 
     def power_cut(self):
         """Ends QEMU without a shutdown, as a power cut would. Afterwards the

@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""The runner's screen on an emulated board with a display: installs the
+packages as shipped, starts vimbro-gui.service as installed (on linuxfb),
+takes the display's picture once the DC is connected and compares its layout
+with the picture under Xvfb, taps the screen as an engineer would, and after
+a power cut measures the way to the first frame. Each check prints PASS or
+FAIL with its time; a failed one that leaves the board unfit ends the run.
+
+    screen_test.py <image dir> <work dir> <figures dir> <package.deb>...
+
+The reference is <figures dir>/xvfb-screen.png; the board's picture and the
+figures go to <figures dir>/board-screen.png and board-screen.md.
+"""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from display_board import DisplayBoard, panel_dtb  # noqa: E402
+from screen_compare import Picture, differences, is_runner  # noqa: E402
+from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT,  # noqa: E402
+                           PORT_ENTRY_STEP, SELECTOR_TEXT, TAP)
+from system_test import (BOOT_CONNECT_BOUND_S, CONNECTED, Run, connected_after_start,  # noqa: E402
+                         expect, install)
+
+UNIT = "vimbro-gui.service"
+RECORD_FILE = "/var/lib/vimbro/comport.csv"
+# The image logs root in on the sabrelite's console; this board's is ttyAMA0.
+IMAGE_AUTOLOGIN = os.path.join(os.path.dirname(__file__), "rootfs/etc/systemd/system/"
+                               "serial-getty@ttymxc1.service.d/autologin.conf")
+AUTOLOGIN = "/etc/systemd/system/serial-getty@ttyAMA0.service.d"
+# How long a picture may take to change after a tap, on the slow emulated core.
+TAP_BOUND_S = 20
+# Power cuts while Connect is tapped: each is one more boot.
+CONNECT_CUTS = 3
+
+
+def prepare_card(image_dir, card, debs):
+    """A copy of the pristine image, sized for QEMU's SD card, with the
+    packages in /root and root logged in on this board's console."""
+    shutil.copyfile(os.path.join(image_dir, "rootfs.img"), card)
+    size = os.path.getsize(card)
+    os.truncate(card, 1 << (size - 1).bit_length())
+    script = (f"mkdir {AUTOLOGIN}\nwrite {IMAGE_AUTOLOGIN} {AUTOLOGIN}/autologin.conf\ncd /root\n"
+              + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs))
+    subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
+                   capture_output=True)
+
+
+class Screen:
+    """The board's display as the checks see it: pictures and taps."""
+
+    def __init__(self, board, work):
+        self.board = board
+        self.dumps = tempfile.mkdtemp(dir=work, prefix="dumps-")
+        self.n = 0
+
+    def picture(self):
+        self.n += 1
+        path = os.path.join(self.dumps, f"{self.n:03}.ppm")
+        self.board.screendump(path)
+        return Picture(path)
+
+    def tap(self, what):
+        self.board.tap(*TAP[what])
+
+    def wait(self, what, test, timeout=TAP_BOUND_S):
+        """Polls pictures until test(picture) holds; returns that picture."""
+        def poll():
+            picture = self.picture()
+            return picture if test(picture) else None
+        return self.board.wait_for(what, poll, timeout)
+
+
+def main():
+    image_dir, work, figures_dir, debs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    reference = os.path.join(figures_dir, "xvfb-screen.png")
+    card = os.path.join(work, "screen-card.img")
+    prepare_card(image_dir, card, debs)
+    dtb = os.path.join(work, "vexpress-panel.dtb")
+    panel_dtb(image_dir, card, dtb)
+
+    board = DisplayBoard(image_dir, card, work, boot_limit_s=1500, dtb=dtb)
+    b = board
+    run = Run(board)
+    screen = Screen(board, work)
+    fig = {}
+    try:
+        run.check("boot with the panel and the tablet", lambda: display(b))
+        run.check("dpkg -i both packages", lambda: install(b))
+        run.check(f"{UNIT} as installed connects and shows the screen as under Xvfb",
+                  lambda: picture_on_board(b, screen, reference, figures_dir, fig))
+        run.check("tap Automatic reading off and on: the traffic stops and goes on",
+                  lambda: automatic_reading(screen), critical=False)
+        run.check("tap the selector and a port, then refresh: the listing comes back",
+                  lambda: refresh(screen), critical=False)
+        run.check("tap a port and Connect: record written, the DC asked to open it",
+                  lambda: connect(b, screen, fig), critical=False)
+        run.check("power cut: boots to the runner's screen, connects on the stored port",
+                  lambda: boot_figures(b, fig))
+        for n in range(1, CONNECT_CUTS + 1):
+            run.check(f"power cut {n} after Connect on the other port: "
+                      "the record is one of the two", lambda: connect_cut(b, screen, fig),
+                      critical=False)
+    finally:
+        board.power_cut()
+    write_figures(fig, figures_dir)
+    return 1 if run.failed else 0
+
+
+def display(b):
+    b.power_on()
+    size = b.must("cat /sys/class/graphics/fb0/virtual_size").strip()
+    expect(size == "800,480", f"/dev/fb0 is {size!r}, expected 800,480")
+    devices = b.must("cat /proc/bus/input/devices")
+    expect("QEMU Virtio Tablet" in devices, "no virtio tablet among the input devices")
+    return "/dev/fb0 800x480, QEMU Virtio Tablet"
+
+
+def picture_on_board(b, screen, reference, figures_dir, fig):
+    env = b.show(UNIT, "Environment", "DropInPaths")
+    expect("QT_QPA_PLATFORM=linuxfb" in env["Environment"] and not env["DropInPaths"],
+           f"the unit is not as shipped: {env}")
+    b.must(f"systemctl enable --now {UNIT}", timeout=180)
+    pid, took = connected_after_start(b, UNIT)
+    # As the Xvfb picture: a little after the link came up.
+    time.sleep(1)
+    picture = screen.picture()
+    png = os.path.join(figures_dir, "board-screen.png")
+    subprocess.run(["convert", picture.path, png], check=True)
+    fig["rss_kib"] = int(b.must(f"grep VmRSS /proc/{pid}/status").split()[1])
+    found = differences(png, reference)
+    expect(not found, "; ".join(found) + f" (see {png})")
+    return f"start to connected {took:.1f} s, layout as {os.path.basename(reference)}"
+
+
+def console_moving(screen, moving, timeout=TAP_BOUND_S):
+    """Waits until two pictures half a second apart differ in the console
+    (moving) or agree."""
+    def poll():
+        before = screen.picture().region(CONSOLE_TEXT)
+        time.sleep(0.5)
+        return (screen.picture().region(CONSOLE_TEXT) != before) == moving
+    screen.board.wait_for("traffic " + ("going on" if moving else "stopped"), poll, timeout)
+
+
+def automatic_reading(screen):
+    # The button's look tells little: the pointer rests on it after the tap.
+    console_moving(screen, True)
+    screen.tap("automatic reading")
+    # The runner reconnects, and so switches the requests on again, once the
+    # DC data have been missing for 2 s: the traffic stays quiet only that long.
+    time.sleep(0.5)
+    console_moving(screen, False, timeout=1)
+    screen.tap("automatic reading")
+    console_moving(screen, True)
+    return None
+
+
+def pick_port(screen, index, current=2):
+    """Opens the selector, which shows entry current, and taps entry index."""
+    shown = screen.picture()
+    screen.tap("selector")
+    # Open, the list's current entry lies highlighted over the selector.
+    screen.wait("the selector's list open",
+                lambda p: p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT))
+    x, y = TAP["selector"]
+    screen.board.tap(x, y + PORT_ENTRY_STEP * (index - current))
+
+    def closed_on_another(p):
+        return (p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT)
+                and all(p.region(r) == shown.region(r) for r in (ABOVE_SELECTOR, BELOW_SELECTOR)))
+    return screen.wait("the selector closed, showing another port", closed_on_another)
+
+
+def refresh(screen):
+    listed = screen.picture().region(SELECTOR_TEXT)
+    pick_port(screen, 3)
+    screen.tap("refresh")
+    screen.wait("the selector back at its third entry", lambda p: p.region(SELECTOR_TEXT) == listed)
+    return None
+
+
+def connect(b, screen, fig):
+    t_tap = b.uptime()
+    pick_port(screen, 3)
+    screen.tap("connect")
+    record = b.wait_for("the record", lambda: b.must(f"cat {RECORD_FILE} 2>/dev/null || true"),
+                        TAP_BOUND_S)
+    m = re.fullmatch(r"s,5,115200,([^,]+),3,", record)
+    expect(m, f"{RECORD_FILE} holds {record!r}")
+    port = m.group(1)
+    b.wait_journal(UNIT, f'simdc: opening "{port}"', t_tap, TAP_BOUND_S)
+    files = b.must("ls -A /var/lib/vimbro").split()
+    expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
+    fig["port"] = port
+    fig["records"] = {record}
+    status = b.show(UNIT, "StatusText")["StatusText"]
+    return f"record {record!r}, the DC asked to open {port}, StatusText={status!r}"
+
+
+def boot_figures(b, fig):
+    b.watch_display(lambda path: is_runner(Picture(path)))
+    b.power_cut()
+    b.power_on()
+    t0 = time.monotonic()
+    up = b.uptime()
+    offset = (t0 + time.monotonic()) / 2 - up
+    pid, _ = connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    connected = b.journal_times(UNIT, CONNECTED)[0]
+    shown = b.wait_for("the runner's first frame", lambda: b.shown_at, 60)
+    fig["boot_frame_s"] = shown - offset
+    fig["boot_connected_s"] = connected
+    if "port" in fig:
+        opened = b.must(f"journalctl -b _PID={pid} -o cat --no-pager | grep -F 'simdc: opening'")
+        expect(f'"{fig["port"]}"' in opened, f"after the boot the DC was asked for {opened!r}")
+    return (f"kernel start to the first frame {fig['boot_frame_s']:.1f} s, "
+            f"to connected {connected:.1f} s")
+
+
+def connect_cut(b, screen, fig):
+    """Picks the other port and taps Connect off and on, once or more, then
+    cuts the power at a random moment; after the boot the record must be
+    byte for byte one of the two, and nothing else left in its folder."""
+    expect("records" in fig, "Connect was never seen to store a record")
+    records = fig["records"]
+    connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    # The start opened the stored port, checked Connect and selected the port.
+    current = int(b.must(f"cat {RECORD_FILE}").split(",")[4])
+    saves = random.randint(1, 3)
+    for n in range(saves):
+        if n:
+            b.wait_for("the last Connect's record", lambda: b.must(
+                f"cat {RECORD_FILE}").endswith(f",{current},"), TAP_BOUND_S)
+        index = 1 if current == 3 else 3
+        pick_port(screen, index, current)
+        current = index
+        # Off and at once on again: left closed for 2 s, the runner would
+        # reopen the stored port by itself and select it again.
+        screen.tap("connect")
+        screen.tap("connect")
+        if len(records) < 2:
+            def new_record():
+                record = b.must(f"cat {RECORD_FILE}")
+                return record if record not in records else None
+            records.add(b.wait_for("the other port's record", new_record, TAP_BOUND_S))
+    # The last tap stored a record: cut while its save may still be under way.
+    delay = random.uniform(0, 2.5)
+    time.sleep(delay)
+    b.power_cut()
+    b.power_on()
+    record = b.must(f"cat {RECORD_FILE}")
+    files = b.must("ls -A /var/lib/vimbro").split()
+    expect(record in records, f"{RECORD_FILE} holds {record!r}, not one of {sorted(records)}")
+    expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
+    kept = "the last Connect's" if record.endswith(f",{current},") else "the one before"
+    return f"{saves} saves, cut {delay:.2f} s after the last, record {kept}: {record!r}"
+
+
+def write_figures(fig, figures_dir):
+    rows = [("kernel start to the runner's first frame on the display", "boot_frame_s", "{:.1f} s"),
+            ('kernel start to "VimbroGui: DC is connected"', "boot_connected_s", "{:.1f} s"),
+            ("resident memory of VimbroGUI, connected", "rss_kib", "{} KiB")]
+    when = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    lines = [f"Measured {when} by `scripts/board-screen-test.sh`: QEMU `vexpress-a9` (Cortex-A9, "
+             f"one core, 1 GiB) with an 800 × 480 panel, on a {os.cpu_count()}-core host, "
+             "`vimbro-gui.service` as shipped (linuxfb), the simulated DC, a boot after a power "
+             "cut. Times are the board's monotonic clock; the first frame is the first of the "
+             "display's pictures, polled every half second, that shows the runner's window. "
+             "Emulation is several times slower than the chip: read them as upper bounds.",
+             "", "| Figure | Measured |", "|---|---|"]
+    lines += [f"| {name} | {form.format(fig[key]) if key in fig else 'not measured'} |"
+              for name, key, form in rows]
+    text = "\n".join(lines) + "\n"
+    print(text, end="")
+    with open(os.path.join(figures_dir, "board-screen.md"), "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
