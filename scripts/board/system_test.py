@@ -107,7 +107,7 @@ def main():
         run.check("boot to the shell on the serial console",
                   lambda: f"{b.power_on():.0f} s")
         run.check("dpkg -i both packages", lambda: install(b))
-        run.check("vimbro-gui.service (offscreen drop-in) connects", lambda: gui_unit(b))
+        run.check("vimbro-gui.service without a display: connects, says so", lambda: gui_unit(b))
         run.check("enable dvimbro.service: connects, active after READY",
                   lambda: daemon_unit(b, fig))
         run.check("status line (STATUS=) tells the link's state", lambda: status_line(b),
@@ -154,14 +154,14 @@ def install(b):
 
 
 def gui_unit(b):
-    b.must("mkdir -p /etc/systemd/system/vimbro-gui.service.d && printf '[Service]\\n"
-           "Environment=QT_QPA_PLATFORM=offscreen\\n' >/etc/systemd/system/vimbro-gui.service.d/"
-           "offscreen.conf && systemctl daemon-reload")
+    # The unit as shipped, on linuxfb: this board has no framebuffer, and the
+    # runner must keep the link without its window.
     b.must("systemctl start vimbro-gui.service", timeout=180)
     _, took = connected_after_start(b, "vimbro-gui.service")
-    state = b.show("vimbro-gui.service", "ActiveState", "SubState")
-    expect(state == {"ActiveState": "active", "SubState": "running"}, str(state))
-    return f"start to connected {took:.1f} s"
+    p = b.show("vimbro-gui.service", "ActiveState", "SubState", "NRestarts", "StatusText")
+    expect((p["ActiveState"], p["SubState"], p["NRestarts"]) == ("active", "running", "0"), str(p))
+    expect("no display: cannot open /dev/fb0" in p["StatusText"], f"StatusText={p['StatusText']!r}")
+    return f"start to connected {took:.1f} s, StatusText={p['StatusText']!r}"
 
 
 def daemon_unit(b, fig):
