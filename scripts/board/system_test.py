@@ -274,7 +274,8 @@ def link_lost(b, fig):
     level = log_status(b)
     try:
         b.must("systemctl restart dvimbro.service", timeout=180)
-        pid, started = connected_after_start(b, UNIT)
+        pid, _ = connected_after_start(b, UNIT)
+        _, started = b.main_start(UNIT)
         restarts = b.show(UNIT, "NRestarts")["NRestarts"]
 
         def enough():
@@ -316,13 +317,17 @@ def power_cut(b, state, fig):
     old_pid, _ = b.main_start(UNIT)
     log_status(b)
     mark = b.offset()
-    # This boot's status lines and then each new one; the new program's count.
+    # This boot's status lines and then each new one.
     b.spawn(f"journalctl -f -b -n all -o short-monotonic -u {UNIT} | "
             "grep --line-buffered -F 'STATUS='")
-    b.must("systemctl restart --no-block dvimbro.service")
+    # Earlier programs of this boot logged status lines too: only later ones count.
+    out = b.must("echo \"@uptime $(cut -d' ' -f1 /proc/uptime)\" && "
+                 "systemctl restart --no-block dvimbro.service")
+    restart = float(re.search(r"^@uptime ([\d.]+)$", out, re.M).group(1))
 
     def statuses(text, at):
-        return [m.group(3) for m in STATUS.finditer(text, at) if int(m.group(2)) != old_pid]
+        return [m.group(3) for m in STATUS.finditer(text, at)
+                if float(m.group(1)) > restart and int(m.group(2)) != old_pid]
     b.watch(f'status "{state}"',
             lambda text, at: state in (attempt(s)[0] for s in statuses(text, at)),
             BOOT_CONNECT_BOUND_S, mark)
