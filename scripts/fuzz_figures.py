@@ -11,7 +11,7 @@ import re
 import sys
 
 HEADER = [
-    "| Target | Run (UTC) | Executions | Exec/s | Corpus (seeds → end) | Leak checking | Result |",
+    "| Target | Ended (UTC) | Executions | Exec/s | Corpus (seeds → end) | Leak checking | Result |",
     "|---|---|---|---|---|---|---|",
 ]
 
