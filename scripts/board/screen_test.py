@@ -211,13 +211,15 @@ def boot_figures(b, fig):
     t0 = time.monotonic()
     up = b.uptime()
     offset = (t0 + time.monotonic()) / 2 - up
-    pid, _ = connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
     connected = b.journal_times(UNIT, CONNECTED)[0]
     shown = b.wait_for("the runner's first frame", lambda: b.shown_at, 60)
     fig["boot_frame_s"] = shown - offset
     fig["boot_connected_s"] = connected
     if "port" in fig:
-        opened = b.must(f"journalctl -b _PID={pid} -o cat --no-pager | grep -F 'simdc: opening'")
+        # By unit, not by process: on a loaded host the watchdog may have
+        # restarted the program during the slow boot.
+        opened = b.must(f"journalctl -b -u {UNIT} -o cat --no-pager | grep -F 'simdc: opening'")
         expect(f'"{fig["port"]}"' in opened, f"after the boot the DC was asked for {opened!r}")
     return (f"kernel start to the first frame {fig['boot_frame_s']:.1f} s, "
             f"to connected {connected:.1f} s")
