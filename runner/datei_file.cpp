@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +41,7 @@ QByteArray datei_readSmallFile(QString filename, int maxSize)
         if (error == ENOENT)
             qDebug() << "file not exists";
         else
-            logCannotOpen(filename, QString::fromLocal8Bit(std::strerror(error)));
+            logCannotOpen(filename, qt_error_string(error));
         return {};
     }
     QFile file;

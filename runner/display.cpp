@@ -9,15 +9,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace {
-
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
 QString display_whyUnusable(const QByteArray& platform)
 {
     const QByteArrayList parts = platform.split(':');
@@ -30,13 +21,13 @@ QString display_whyUnusable(const QByteArray& platform)
 
     const int fd = ::open(device.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("cannot open %1: %2").arg(QString::fromLocal8Bit(device), errorText(errno));
+        return QStringLiteral("cannot open %1: %2").arg(QString::fromLocal8Bit(device), qt_error_string(errno));
     fb_var_screeninfo screen {};
     const bool answers = ::ioctl(fd, FBIOGET_VSCREENINFO, &screen) == 0;
     const int error = errno;
     ::close(fd);
     if (!answers)
-        return QStringLiteral("%1 is no framebuffer: %2").arg(QString::fromLocal8Bit(device), errorText(error));
+        return QStringLiteral("%1 is no framebuffer: %2").arg(QString::fromLocal8Bit(device), qt_error_string(error));
     return {};
 }
 

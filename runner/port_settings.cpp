@@ -8,8 +8,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -35,11 +33,6 @@ int syncFolderOf(const QString& fileName)
     return error;
 }
 
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Pseudo-terminal slaves (/dev/pts/N) have fixed majors and no sysfs entry.
 bool isPseudoTerminalSlave(dev_t device)
 {
@@ -50,14 +43,10 @@ bool isPseudoTerminalSlave(dev_t device)
 // "misc"), empty when sysfs knows none.
 QString classOfCharDevice(dev_t device)
 {
-    const QByteArray subsystem = "/sys/dev/char/" + QByteArray::number(major(device)) + ':'
-        + QByteArray::number(minor(device)) + "/subsystem";
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(subsystem.constData(), target, sizeof target);
-    if (size <= 0)
-        return {};
-    const QByteArray path(target, int(size));
-    return QString::fromLocal8Bit(path.mid(path.lastIndexOf('/') + 1));
+    const QString subsystem
+        = QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(device)).arg(minor(device));
+    const QString target = QFileInfo(subsystem).symLinkTarget();
+    return target.isEmpty() ? QString() : QFileInfo(target).fileName();
 }
 
 } // namespace
@@ -109,7 +98,7 @@ bool portSettings_mayBeSerialDevice(
         const int error = errno;
         if (error == ENOENT)
             return true; // the open fails, and the bring-up tries again later
-        *whyNot = QStringLiteral("cannot check \"%1\": %2").arg(path, errorText(error));
+        *whyNot = QStringLiteral("cannot check \"%1\": %2").arg(path, qt_error_string(error));
         return false;
     }
     QString what;
@@ -182,7 +171,7 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
         return false;
     }
     if (const int error = syncFolderOf(fileName)) {
-        *whyNot = QStringLiteral("cannot sync the folder: ") + errorText(error);
+        *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(error);
         return false;
     }
     return true;
