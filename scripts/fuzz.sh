@@ -35,22 +35,23 @@ cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 supp=$PWD/tests/fuzz/lsan.supp
 run_target() { # <target>
-    local t=$1 dir=$build/fuzz-run/$1 leaks=1 rss=2048
+    local t=$1 dir=$build/fuzz-run/$1 leaks=1 rss=2048 fork=()
     rm -rf "$dir"
     mkdir -p "$dir/corpus"
     cp tests/fuzz/corpus/"$t"/* "$dir/corpus/"
     # Qt's suppressed leak is found only by the slow unwinder (Qt has no frame
     # pointers), which slows such a target several times: it fuzzes without
     # leak checking, then its grown corpus is replayed once with it.
-    # Unchecked, leaks pile up (1.4 KiB per input in a long run, libFuzzer's
-    # 2 GiB bound reached after a million): such a run gets a larger bound.
-    [ "${leaks_of[$t]}" = after ] && leaks=0 rss=8192
+    # Unchecked, Qt's leaks pile up (a few KiB per input): the target fuzzes
+    # in jobs of at most 5 minutes, each a new process, so a long run keeps
+    # its speed and stays within the memory bound; a job's leaks get 8 GiB.
+    [ "${leaks_of[$t]}" = after ] && leaks=0 rss=8192 fork=(-fork=1)
     # Saved inputs replay in milliseconds; only a real hang takes a minute,
     # whatever else runs on the machine.
     ASAN_OPTIONS=detect_leaks=$leaks \
     LSAN_OPTIONS="suppressions=$supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -runs="$max_runs" -timeout=120 -rss_limit_mb=$rss \
+        "$build/tests/fuzz/fuzz_$t" "${fork[@]}" -max_total_time="$seconds" -runs="$max_runs" -timeout=120 -rss_limit_mb=$rss \
         -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1 || return
     [ "$leaks" = 1 ] && return
     ASAN_OPTIONS=detect_leaks=1 \

@@ -21,14 +21,27 @@ def stat(log, name):
     return int(match.group(1)) if match else None
 
 
+def forked_runs(log):
+    """(executions, executions per second) of a run in jobs (-fork), whose
+    parent prints no final statistics; (None, None) if it did not end."""
+    jobs = re.findall(r"^#(\d+): cov:", log, re.M)
+    took = re.search(r"^INFO: exiting: \d+ time: (\d+)s", log, re.M)
+    if not jobs or not took:
+        return None, None
+    runs = int(jobs[-1])
+    return runs, round(runs / max(1, int(took.group(1))))
+
+
 def row(build, target):
     run = os.path.join(build, "fuzz-run", target)
     with open(os.path.join(run, "log"), encoding="utf-8", errors="replace") as f:
         log = f.read()
     replay = os.path.join(run, "leaks.log")
     runs, speed = stat(log, "number_of_executed_units"), stat(log, "average_exec_per_sec")
-    seeds = re.search(r"INFO: +(\d+) files found", log)
-    end = re.findall(r"corp: (\d+)/", log)
+    if runs is None:
+        runs, speed = forked_runs(log)
+    seeds = re.search(r"INFO: +(\d+) files found|-fork=1: (\d+) seed inputs", log)
+    end = re.findall(r"corp: (\d+)[/ ]", log)
     failed = re.search(r"property failed|ERROR: |Test unit written", log)
     if os.path.exists(replay):
         leaks = "on the corpus afterwards"
@@ -40,7 +53,7 @@ def row(build, target):
                                            datetime.timezone.utc)
     result = "FAILED" if failed or runs is None else "passed"
     return (f"| `fuzz_{target}` | {when:%Y-%m-%d %H:%M} | {runs or 0:,} | {speed or 0:,} | "
-            f"{seeds.group(1) if seeds else '?'} → {end[-1] if end else '?'} | {leaks} | {result} |")
+            f"{(seeds.group(1) or seeds.group(2)) if seeds else '?'} → {end[-1] if end else '?'} | {leaks} | {result} |")
 
 
 def main():
