@@ -179,6 +179,10 @@ void T_winComPort::callOpenSerial()
              << QString(portSettingsBaudText) << " " << portName;
     HWaccess->dc_openSerial(portSettingsBaudNr, portSettingsBaudText, portName, 1);
     setScreenHold(LinkClosedAtScreen, false);
+    // Once the link is up and not held, the port just opened is the one
+    // watched, and the status line names it until the DC data answer.
+    if (myStep == Connected || myStep == DataMissing)
+        watchDataAgain(QStringLiteral("waiting for DC data from %1").arg(portName));
     emit connectButtonPressed();
 }
 

@@ -87,6 +87,9 @@ private:
     // One attempt of the bring-up: opens the port and tells so.
     void openSerialAttempt(int baudNumber, const QString& baudText, const QString& portName);
     void setScreenHold(ScreenHold hold, bool on);
+    // Once the link is up: the DC gets the usual time for valid data before
+    // the link starts over.
+    void watchDataAgain(const QString& status);
     // The link's state for the service manager, with the attempt it belongs to.
     void reportLink(const QString& state);
 

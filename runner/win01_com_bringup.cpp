@@ -164,10 +164,15 @@ void T_winComPort::setScreenHold(ScreenHold hold, bool on)
         reportLink(why);
     } else if (myStep == OnHold) {
         qDebug() << "VimbroGui: link back at the screen, watching the DC data";
-        myStep = DataMissing;
-        myTO->start(dataWaitMs);
-        reportLink(QStringLiteral("waiting for DC data"));
+        watchDataAgain(QStringLiteral("waiting for DC data"));
     }
+}
+
+void T_winComPort::watchDataAgain(const QString& status)
+{
+    myStep = DataMissing;
+    myTO->start(dataWaitMs);
+    reportLink(status);
 }
 
 void T_winComPort::setServiceNotifier(ServiceNotifier* notifier)

@@ -26,7 +26,7 @@ from screen_compare import Picture, differences, is_runner  # noqa: E402
 from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT,  # noqa: E402
                            PORT_ENTRY_STEP, SELECTOR_TEXT, TAP)
 from system_test import (BOOT_CONNECT_BOUND_S, CONNECTED, Run, connected_after_start,  # noqa: E402
-                         expect, install)
+                         expect, install, log_status)
 
 UNIT = "vimbro-gui.service"
 RECORD_FILE = "/var/lib/vimbro/comport.csv"
@@ -99,7 +99,8 @@ def main():
                   lambda: automatic_reading(screen), critical=False)
         run.check("tap the selector and a port, then refresh: the listing comes back",
                   lambda: refresh(screen), critical=False)
-        run.check("tap a port and Connect: record written, the DC asked to open it",
+        run.check("tap a port and Connect: record written, the DC asked to open it, "
+                  "the status line names it",
                   lambda: connect(b, screen, fig), critical=False)
         run.check("power cut: boots to the runner's screen, connects on the stored port",
                   lambda: boot_figures(b, fig))
@@ -187,6 +188,9 @@ def refresh(screen):
 
 
 def connect(b, screen, fig):
+    # systemd logs each status line from now on: the one naming the port lasts
+    # only until the DC data answer.
+    log_status(b)
     t_tap = b.uptime()
     pick_port(screen, 3)
     screen.tap("connect")
@@ -196,12 +200,14 @@ def connect(b, screen, fig):
     expect(m, f"{RECORD_FILE} holds {record!r}")
     port = m.group(1)
     b.wait_journal(UNIT, f'simdc: opening "{port}"', t_tap, TAP_BOUND_S)
+    status = f"STATUS=waiting for DC data from {port} ("
+    b.wait_journal(UNIT, status, t_tap, TAP_BOUND_S)
     files = b.must("ls -A /var/lib/vimbro").split()
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
     fig["port"] = port
     fig["records"] = {record}
-    status = b.show(UNIT, "StatusText")["StatusText"]
-    return f"record {record!r}, the DC asked to open {port}, StatusText={status!r}"
+    now = b.show(UNIT, "StatusText")["StatusText"]
+    return f"record {record!r}, the DC asked to open {port}, status {status[7:]}…, now {now!r}"
 
 
 def boot_figures(b, fig):

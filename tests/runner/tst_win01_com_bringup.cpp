@@ -357,6 +357,10 @@ void TestBringUp::engineerAtTheScreenOnceConnected_data()
         << QStringList { "connect", "connect" } << true << 2
         << QStringList { "dc_closeSerial()", openUsb, dataCheck, dataCheck }
         << QStringList { closedAtScreen, backAtScreen } << "DC connected (attempt 1)";
+    QTest::newRow("connect after a hold: the status line names the port")
+        << QStringList { "connect", "connect" } << false << 0
+        << QStringList { "dc_closeSerial()", openUsb } << QStringList { closedAtScreen, backAtScreen }
+        << "waiting for DC data from ttyUSB0 (attempt 1)";
     QTest::newRow("connect after a hold, DC data stay away: healed from the stored port")
         << QStringList { "connect", "connect" } << false << 4
         << QStringList { "dc_closeSerial()", openUsb, dataCheck, dataCheck, openUsb }
