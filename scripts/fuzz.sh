@@ -8,7 +8,8 @@
 #   bash scripts/fuzz.sh [seconds per target] [target...]
 #
 # FUZZ_JOBS targets run at once (default 2). FUZZ_RUNS ends each target after
-# that many executions, if its time has not run out first.
+# that many executions, if its time has not run out first. A target that
+# fuzzes in jobs runs FUZZ_FORKS of them at once (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,7 @@ shift || true
 targets=("$@")
 jobs=${FUZZ_JOBS:-2}
 max_runs=${FUZZ_RUNS:--1}
+forks=${FUZZ_FORKS:-1}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
@@ -45,7 +47,7 @@ run_target() { # <target>
     # Unchecked, Qt's leaks pile up (a few KiB per input): the target fuzzes
     # in jobs of at most 5 minutes, each a new process, so a long run keeps
     # its speed and stays within the memory bound; a job's leaks get 8 GiB.
-    [ "${leaks_of[$t]}" = after ] && leaks=0 rss=8192 fork=(-fork=1)
+    [ "${leaks_of[$t]}" = after ] && leaks=0 rss=8192 fork=(-fork="$forks")
     # Saved inputs replay in milliseconds; only a real hang takes a minute,
     # whatever else runs on the machine.
     ASAN_OPTIONS=detect_leaks=$leaks \

@@ -40,7 +40,7 @@ def row(build, target):
     runs, speed = stat(log, "number_of_executed_units"), stat(log, "average_exec_per_sec")
     if runs is None:
         runs, speed = forked_runs(log)
-    seeds = re.search(r"INFO: +(\d+) files found|-fork=1: (\d+) seed inputs", log)
+    seeds = re.search(r"INFO: +(\d+) files found|-fork=\d+: (\d+) seed inputs", log)
     end = re.findall(r"corp: (\d+)[/ ]", log)
     failed = re.search(r"property failed|ERROR: |Test unit written", log)
     if os.path.exists(replay):
