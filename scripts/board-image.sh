@@ -45,7 +45,7 @@ fi
 [ -e /proc/sys/fs/binfmt_misc/qemu-arm ] || update-binfmts --enable qemu-arm ||
     fail "cannot register qemu-arm with binfmt_misc"
 
-echo "== board image $key (several minutes: the initrd is built under emulation)"
+echo "== board image $key (several minutes: the packages are set up under emulation)"
 start=$(date +%s)
 work=$out.tmp
 rm -rf "$work"
@@ -54,7 +54,8 @@ rootfs=$work/rootfs
 
 # The kernel's hook would build the initrd when the kernel is unpacked and
 # again from a trigger; under emulation each costs minutes. The hook is
-# stubbed during the install and the initrd built once afterwards.
+# stubbed during the install and the initrd built once afterwards, with only
+# the modules that mount the root (scripts/board/rootfs/etc/initramfs-tools).
 stub_initramfs='dpkg-divert --quiet --local --rename --add /usr/sbin/update-initramfs &&
     ln -s /bin/true /usr/sbin/update-initramfs'
 unstub_initramfs='rm /usr/sbin/update-initramfs &&
