@@ -76,6 +76,7 @@ void T_winComPort::runStep()
         Outcome passed;
         Outcome failed;
     };
+    constexpr auto dcDataValid = [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); };
     static constexpr Row rows[] = {
         { OpenPort, Wait::None, [](T_winComPort& s) { return s.openPort(); },
             { CheckPortOpen, stepWaitMs, "opening %1", nullptr }, {} },
@@ -100,17 +101,13 @@ void T_winComPort::runStep()
                 return true;
             },
             { CheckDcData, dataWaitMs, "waiting for DC data", nullptr }, {} },
-        { CheckDcData, Wait::BeforeAction,
-            [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); },
+        { CheckDcData, Wait::BeforeAction, dcDataValid,
             { Connected, 0, "DC connected", "VimbroGui: DC is connected" },
             { Restart, stepWaitMs, nullptr, "VimbroGui: auto request is not running, retry..." } },
         { Restart, Wait::None, nullptr, { OpenPort, stepWaitMs, nullptr, nullptr }, {} },
-        { Connected, Wait::None,
-            [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); },
-            { Connected, 0, nullptr, nullptr }, { DataMissing, dataWaitMs, nullptr, nullptr } },
-        { DataMissing, Wait::BeforeFailure,
-            [](T_winComPort& s) { return s.HWaccess->sys_areDCdataValid(); },
-            { Connected, 0, "DC connected", nullptr },
+        { Connected, Wait::None, dcDataValid, { Connected, 0, nullptr, nullptr },
+            { DataMissing, dataWaitMs, nullptr, nullptr } },
+        { DataMissing, Wait::BeforeFailure, dcDataValid, { Connected, 0, "DC connected", nullptr },
             { Restart, stepWaitMs, "DC data lost, reconnecting",
                 "VimbroGui: DC data lost, restarting.." } },
         // No watch and no reconnect: the engineer's buttons end the hold.

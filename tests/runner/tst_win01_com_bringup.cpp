@@ -215,7 +215,8 @@ void TestBringUp::waitsAndStatus_data()
 
     // Once connected the steps start no wait; a restart runs through the
     // restart step, so the port is opened again two ticks after a failure.
-    QTest::newRow("healthy") << true << true << true << QList<int> { 100, 100, 100, 100, 2000, 0, 0 }
+    QTest::newRow("healthy") << true << true << true
+                             << QList<int> { 100, 100, 100, 100, 2000, 0, 0 }
                              << QStringList { opening(1), answer.arg(1), data.arg(1),
                                     "DC connected (attempt 1)" };
     QTest::newRow("port never opens")
@@ -301,8 +302,8 @@ void TestBringUp::dataLostForTheWaitRestarts()
     QCOMPARE(waitsStarted.mid(6), QList<int>({ 100, 100, 100 }));
     QCOMPARE(f.hw.linkCalls(), QStringList({ dataCheck, dataCheck, dataCheck, openDefault }));
     QCOMPARE(capture.linesStartingWith("VimbroGui:"), QStringList({ lost, defaults }));
-    QCOMPARE(statusesSeen(f),
-        QStringList({ "DC data lost, reconnecting (attempt 1)", opening(2) }));
+    QCOMPARE(
+        statusesSeen(f), QStringList({ "DC data lost, reconnecting (attempt 1)", opening(2) }));
 
     // The link comes up again the usual way.
     f.hw.setDataValid(true);
@@ -359,7 +360,8 @@ void TestBringUp::engineerAtTheScreenOnceConnected_data()
         << QStringList { closedAtScreen, backAtScreen } << "DC connected (attempt 1)";
     QTest::newRow("connect after a hold: the status line names the port")
         << QStringList { "connect", "connect" } << false << 0
-        << QStringList { "dc_closeSerial()", openUsb } << QStringList { closedAtScreen, backAtScreen }
+        << QStringList { "dc_closeSerial()", openUsb }
+        << QStringList { closedAtScreen, backAtScreen }
         << "waiting for DC data from ttyUSB0 (attempt 1)";
     QTest::newRow("connect after a hold, DC data stay away: healed from the stored port")
         << QStringList { "connect", "connect" } << false << 4
