@@ -200,14 +200,14 @@ def connect(b, screen, fig):
     expect(m, f"{RECORD_FILE} holds {record!r}")
     port = m.group(1)
     b.wait_journal(UNIT, f'simdc: opening "{port}"', t_tap, TAP_BOUND_S)
-    status = f"STATUS=waiting for DC data from {port} ("
-    b.wait_journal(UNIT, status, t_tap, TAP_BOUND_S)
+    status = f"waiting for DC data from {port}"
+    b.wait_journal(UNIT, f"STATUS={status} (", t_tap, TAP_BOUND_S)
     files = b.must("ls -A /var/lib/vimbro").split()
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
     fig["port"] = port
     fig["records"] = {record}
     now = b.show(UNIT, "StatusText")["StatusText"]
-    return f"record {record!r}, the DC asked to open {port}, status {status[7:]}…, now {now!r}"
+    return f"record {record!r}, the DC asked to open {port}, status {status!r}, now {now!r}"
 
 
 def boot_figures(b, fig):
