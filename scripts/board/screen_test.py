@@ -267,13 +267,20 @@ def connect_cut(b, screen, fig):
     expect(record in records, f"{RECORD_FILE} holds {record!r}, not one of {sorted(records)}")
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
     kept = "the last Connect's" if record.endswith(f",{current},") else "the one before"
+    fig.setdefault("connect_cuts", []).append("new" if kept == "the last Connect's" else "old")
     return f"{saves} saves, cut {delay:.2f} s after the last, record {kept}: {record!r}"
 
 
 def write_figures(fig, figures_dir):
     rows = [("kernel start to the runner's first frame on the display", "boot_frame_s", "{:.1f} s"),
             ('kernel start to "VimbroGui: DC is connected"', "boot_connected_s", "{:.1f} s"),
-            ("resident memory of VimbroGUI, connected", "rss_kib", "{} KiB")]
+            ("resident memory of VimbroGUI, connected", "rss_kib", "{} KiB"),
+            ("power cuts after tapped Connects: record found (new: the last Connect's, old: "
+             "the one before)", "connect_cuts", "{}")]
+    if "connect_cuts" in fig:
+        cuts = fig["connect_cuts"]
+        fig["connect_cuts"] = (f"{len(cuts)} cuts: {cuts.count('new')} new, {cuts.count('old')} "
+                               f"old ({', '.join(cuts)})")
     when = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
     lines = [f"Measured {when} by `scripts/board-screen-test.sh`: QEMU `vexpress-a9` (Cortex-A9, "
              f"one core, 1 GiB) with an 800 × 480 panel, on a {os.cpu_count()}-core host, "
