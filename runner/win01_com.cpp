@@ -178,11 +178,13 @@ void T_winComPort::callOpenSerial()
     qDebug() << "winComPort opening serial with: " << portSettingsBaudNr << " "
              << QString(portSettingsBaudText) << " " << portName;
     HWaccess->dc_openSerial(portSettingsBaudNr, portSettingsBaudText, portName, 1);
-    setScreenHold(LinkClosedAtScreen, false);
-    // Once the link is up and not held, the port just opened is the one
-    // watched, and the status line names it until the DC data answer.
-    if (myStep == Connected || myStep == DataMissing)
-        watchDataAgain(QStringLiteral("waiting for DC data from %1").arg(portName));
+    // Once the link is up, the port just opened is the one watched, and the
+    // status line names it until the DC data answer.
+    const QString watching = QStringLiteral("waiting for DC data from %1").arg(portName);
+    const Step before = myStep;
+    setScreenHold(LinkClosedAtScreen, false, watching);
+    if (before == Connected || before == DataMissing)
+        watchDataAgain(watching);
     emit connectButtonPressed();
 }
 

@@ -86,7 +86,9 @@ private:
     bool openPort();
     // One attempt of the bring-up: opens the port and tells so.
     void openSerialAttempt(int baudNumber, const QString& baudText, const QString& portName);
-    void setScreenHold(ScreenHold hold, bool on);
+    // resumeStatus: the status line once the last hold has ended.
+    void setScreenHold(ScreenHold hold, bool on,
+        const QString& resumeStatus = QStringLiteral("waiting for DC data"));
     // Once the link is up: the DC gets the usual time for valid data before
     // the link starts over.
     void watchDataAgain(const QString& status);

@@ -145,7 +145,7 @@ void T_winComPort::runStep()
 // engineer's back. Connect and automatic reading on end the hold; the DC then
 // gets the usual time for valid data before the link starts over. During the
 // bring-up the buttons do not change its course.
-void T_winComPort::setScreenHold(ScreenHold hold, bool on)
+void T_winComPort::setScreenHold(ScreenHold hold, bool on, const QString& resumeStatus)
 {
     if (myStep < Connected)
         return;
@@ -161,7 +161,7 @@ void T_winComPort::setScreenHold(ScreenHold hold, bool on)
         reportLink(why);
     } else if (myStep == OnHold) {
         qDebug() << "VimbroGui: link back at the screen, watching the DC data";
-        watchDataAgain(QStringLiteral("waiting for DC data"));
+        watchDataAgain(resumeStatus);
     }
 }
 
