@@ -64,7 +64,9 @@ MainWindow::MainWindow(QWidget* parent, const QString& pluginFile)
 
     myFenster01 = new T_winComPort(HWaccess, nullptr);
     smallLay01->addWidget(myFenster01);
-    myFenster01->setServiceNotifier(notifier);
+    // The link's state is the unit's status line.
+    if (DcLink* link = myFenster01->dcLink())
+        connect(link, &DcLink::stateChanged, notifier, &ServiceNotifier::setStatus);
 
     bigGroupbox = new QGroupBox();
     bigGroupbox->setStyleSheet("background-color: grey");

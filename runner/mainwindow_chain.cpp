@@ -3,6 +3,7 @@
 // byte the screen returns.
 #include "mainwindow.h"
 
+#include "link_timing.h"
 #include "service_notifier.h"
 #include "win01_com.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-const int chainTickMs = 100;
 const int vendingTimeoutMs = 30000;
 
 } // namespace
@@ -78,7 +78,7 @@ void MainWindow::chainControl()
         enableNaviButtons(useNavi);
     if (busy)
         timerVendingTimeout->start();
-    notifier->tick();
+    notifier->pingWatchdog();
 }
 
 void MainWindow::vendingTimeout()

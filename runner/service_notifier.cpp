@@ -62,7 +62,7 @@ void ServiceNotifier::notifyReady()
     sendPending();
 }
 
-void ServiceNotifier::tick()
+void ServiceNotifier::pingWatchdog()
 {
     if (pingIntervalNs == 0)
         return;

@@ -31,7 +31,7 @@ public slots:
     void notifyReady();
     // At the end of every chain tick: keeps the watchdog alive, pinging at
     // most once per half interval, so a blocked tick gets the program restarted.
-    void tick();
+    void pingWatchdog();
     // What the program is doing; sent only when the line changes.
     void setStatus(const QString& status);
     // A lasting condition written after every status ("no display: ...").

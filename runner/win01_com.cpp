@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "interfaces.h"
+#include "link_timing.h"
 #include "port_settings.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -96,14 +98,7 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     setLayout(myTabComLayout);
 
     myNextStep = 0;
-    myStep = OpenPort;
-
-    // A save that a crash or power cut interrupted leaves its temporary file.
-    portSettings_removeLeftovers(portSettingsFileName);
-
-    // Start from a known state: link closed, automatic requests off.
-    callConnectToggle();
-    callAutoSend();
+    myStep = DcLink::OpenPort;
 
     // A child, so it goes with the screen; the screen lives as long as the program.
     myTO = new QTimer(this);
@@ -112,19 +107,55 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     // Step 5 must come at least 2 s after automatic requests were switched on;
     // a coarse timer may fire up to 5 % early.
     myTO->setTimerType(Qt::PreciseTimer);
-    myTO->start(2000);
+
+    if (HWaccess) {
+        myLink = new DcLink(HWaccess, myStep, myTO, this);
+        connect(myLink, &DcLink::storedPortOpened, this, [this](int selectorIndex) {
+            CB_portSel->setCurrentIndex(selectorIndex);
+            connectButton->setChecked(true);
+        });
+        connect(myLink, &DcLink::autoRequestsSwitchedOn, this,
+            [this] { AutSendButton->setChecked(true); });
+    }
+
+    // One thread each: the last click's record is the one kept, and the
+    // listings come in the order asked for.
+    settingsSaves = new QThreadPool(this);
+    settingsSaves->setObjectName(QStringLiteral("settingsSaves"));
+    settingsSaves->setMaxThreadCount(1);
+    portListings = new QThreadPool(this);
+    portListings->setObjectName(QStringLiteral("portListings"));
+    portListings->setMaxThreadCount(1);
+
+    // A save that a crash or power cut interrupted leaves its temporary file.
+    portSettings_removeLeftovers(portSettingsFileName);
+
+    // Start from a known state: link closed, automatic requests off.
+    callConnectToggle();
+    callAutoSend();
+
+    myTO->start(dataWaitMs);
 }
 
 T_winComPort::~T_winComPort()
 {
     close();
+    // A save under way is finished: the engineer's last choice is kept. No
+    // result comes back once the screen is gone.
+    settingsSaves->waitForDone();
+    portListings->waitForDone();
 }
 
 void T_winComPort::subPortInfo()
 {
+    showPortListing(QSerialPortInfo::availablePorts());
+}
+
+void T_winComPort::showPortListing(const QList<QSerialPortInfo>& ports)
+{
     QStringList listing;
     QStringList portNames;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+    for (const QSerialPortInfo& port : ports) {
         listing << portListingTexts(port);
         portNames << port.portName();
     }
@@ -159,7 +190,12 @@ void T_winComPort::subPortInfo()
 
 void T_winComPort::callOpenSerial()
 {
-    const QString portName = CB_portSel->currentText();
+    QString portName = CB_portSel->currentText();
+    // With no port picked, Connect reopens the port the link last used, the
+    // stored one, and stores nothing new.
+    const bool picked = CB_portSel->currentIndex() >= 0;
+    if (!picked && myLink)
+        portName = myLink->openedPort();
     // A name that the next start would refuse is neither stored nor opened.
     QString whyNot;
     if (!portSettings_isPortName(portName, &whyNot)) {
@@ -168,42 +204,42 @@ void T_winComPort::callOpenSerial()
         connectButton->setChecked(false);
         return;
     }
-    // A failed save keeps the old record; the port is opened all the same.
-    if (!portSettings_save(portSettingsFileName,
-            portSettings_toRecord(portName, CB_portSel->currentIndex()), &whyNot))
-        qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
-
-    if (!HWaccess)
+    if (picked)
+        storePortChoice(portSettings_toRecord(portName, CB_portSel->currentIndex()));
+    if (!myLink)
         return;
-    qDebug() << "winComPort opening serial with: " << portSettingsBaudNr << " "
-             << QString(portSettingsBaudText) << " " << portName;
-    HWaccess->dc_openSerial(portSettingsBaudNr, portSettingsBaudText, portName, 1);
-    // Once the link is up, the port just opened is the one watched, and the
-    // status line names it until the DC data answer.
-    const QString watching = QStringLiteral("waiting for DC data from %1").arg(portName);
-    const Step before = myStep;
-    setScreenHold(LinkClosedAtScreen, false, watching);
-    if (before == Connected || before == DataMissing)
-        watchDataAgain(watching);
+    myLink->connectAtScreen(portName);
     emit connectButtonPressed();
+}
+
+void T_winComPort::storePortChoice(const QByteArray& record)
+{
+    // The disk may take its time (two syncs); the ticks go on meanwhile. A
+    // failed save keeps the old record; the port is opened all the same.
+    settingsSaves->start([this, record] {
+        QString whyNot;
+        if (portSettings_save(portSettingsFileName, record, &whyNot))
+            return;
+        QMetaObject::invokeMethod(this, [whyNot] {
+            qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
+        }, Qt::QueuedConnection);
+    });
 }
 
 void T_winComPort::callCloseSerial()
 {
-    if (!HWaccess)
+    if (!myLink)
         return;
-    HWaccess->dc_closeSerial();
-    setScreenHold(LinkClosedAtScreen, true);
+    myLink->disconnectAtScreen();
     emit closeButtonPressed();
 }
 
 void T_winComPort::callAutoSend()
 {
-    if (!HWaccess)
+    if (!myLink)
         return;
     const bool on = AutSendButton->isChecked();
-    HWaccess->dc_autoRequest(on);
-    setScreenHold(AutoOffAtScreen, !on);
+    myLink->autoRequestsAtScreen(on);
     if (on)
         emit autoSendButtonIsOn();
     else
@@ -227,7 +263,23 @@ void T_winComPort::getDcTestRS232()
 
 void T_winComPort::callRefresh()
 {
-    subPortInfo();
+    // Listing the ports can take seconds on a busy bus; the ticks go on.
+    if (listingRunning) {
+        listingAgain = true;
+        return;
+    }
+    listingRunning = true;
+    portListings->start([this] {
+        const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+        QMetaObject::invokeMethod(this, [this, ports] {
+            listingRunning = false;
+            showPortListing(ports);
+            if (listingAgain) {
+                listingAgain = false;
+                callRefresh();
+            }
+        }, Qt::QueuedConnection);
+    });
 }
 
 void T_winComPort::newBaud()

@@ -4,6 +4,9 @@
 #ifndef WIN01_COM_H
 #define WIN01_COM_H
 
+#include "dc_link.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
@@ -14,8 +17,8 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSerialPortInfo;
+class QThreadPool;
 class QTimer;
-class ServiceNotifier;
 class hwinf;
 
 // The seven caption-and-value texts one port adds to the port listing.
@@ -32,9 +35,8 @@ public:
     bool work_ini(uint16_t* nextScreen, uint8_t* useNavi);
     bool working(uint16_t* nextScreen, uint8_t* useNavi);
     void setButtons4autoStart();
-    // Where the link's state goes as a status line ("DC connected (attempt 1)");
-    // the main window hands over its notifier. None: the state is not told.
-    void setServiceNotifier(ServiceNotifier* notifier);
+    // The DC link the steps bring up; null without a plug-in.
+    DcLink* dcLink() const { return myLink; }
 
 signals:
     void connectButtonPressed();
@@ -58,42 +60,12 @@ public slots:
 
 private:
     void subPortInfo();
+    // Saves Connect's record without holding up the ticks.
+    void storePortChoice(const QByteArray& record);
     void updateGui();
 
-    // The link's steps: the bring-up goes through 0 to 5 in this order and
-    // starts over through 6; from 7 on the link is up and only watched.
-    enum Step : uint8_t {
-        OpenPort = 0,
-        CheckPortOpen = 1,
-        RequestTestAnswer = 2,
-        CheckTestAnswer = 3,
-        SwitchOnAutoRequests = 4,
-        CheckDcData = 5,
-        Restart = 6,
-        Connected = 7,
-        // Connected, but the DC data have been invalid since the step timer started.
-        DataMissing = 8,
-        // The engineer closed the link or switched automatic requests off.
-        OnHold = 9,
-    };
-    // What the engineer did at the screen once the link was up.
-    enum ScreenHold : uint8_t {
-        LinkClosedAtScreen = 1,
-        AutoOffAtScreen = 2,
-    };
-
-    void runStep();
-    bool openPort();
-    // One attempt of the bring-up: opens the port and tells so.
-    void openSerialAttempt(int baudNumber, const QString& baudText, const QString& portName);
-    // resumeStatus: the status line once the last hold has ended.
-    void setScreenHold(ScreenHold hold, bool on,
-        const QString& resumeStatus = QStringLiteral("waiting for DC data"));
-    // Once the link is up: the DC gets the usual time for valid data before
-    // the link starts over.
-    void watchDataAgain(const QString& status);
-    // The link's state for the service manager, with the attempt it belongs to.
-    void reportLink(const QString& state);
+    // Shows the ports present now, replacing an earlier listing.
+    void showPortListing(const QList<QSerialPortInfo>& ports);
 
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;
@@ -110,13 +82,15 @@ private:
     QGridLayout* myTabComLayout = nullptr;
     hwinf* HWaccess = nullptr;
     uint16_t myNextStep = 0;
-    Step myStep = OpenPort;
+    DcLink::Step myStep = DcLink::OpenPort;
     QTimer* myTO = nullptr;
-    // Port openings of the bring-up since start.
-    unsigned openAttempts = 0;
-    QString openedPort;
-    uint8_t screenHolds = 0;
-    ServiceNotifier* serviceNotifier = nullptr;
+    DcLink* myLink = nullptr;
+    // Connect's saves, one after the other, off the GUI thread.
+    QThreadPool* settingsSaves = nullptr;
+    // Refresh's listings, off the GUI thread; a click during one asks for another.
+    QThreadPool* portListings = nullptr;
+    bool listingRunning = false;
+    bool listingAgain = false;
 };
 
 #endif // WIN01_COM_H

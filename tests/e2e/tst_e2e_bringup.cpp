@@ -170,7 +170,7 @@ void TestE2eBringup::engineerHoldsTheLink()
 
     connect->click();
     const QString picked = window.findChild<QComboBox*>()->currentText();
-    QCOMPARE(status->statusLine(), QString("waiting for DC data from %1 (attempt 1)").arg(picked));
+    QCOMPARE(status->statusLine(), QString("waiting for DC data from %1 (attempt 2)").arg(picked));
     QTRY_VERIFY_WITH_TIMEOUT(status->statusLine().startsWith("DC connected"), 15000);
     QVERIFY(log.lines().contains(backAtScreen));
     QVERIFY(QDir::setCurrent(tempDir->path()));

@@ -37,7 +37,8 @@ public:
             [this] { hw.note("autoSendButtonIsOn"); });
         QObject::connect(screen.get(), &T_winComPort::autoSendButtonIsOff,
             [this] { hw.note("autoSendButtonIsOff"); });
-        screen->setServiceNotifier(&notifier);
+        if (DcLink* link = screen->dcLink())
+            QObject::connect(link, &DcLink::stateChanged, &notifier, &ServiceNotifier::setStatus);
     }
 
     QString settingsPath() const { return dir.filePath("comport.csv"); }

@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QtTest>
 
 class TestWinComPort : public QObject
@@ -190,7 +191,16 @@ void TestWinComPort::refreshReplacesListing()
     ScreenFixture f;
     f.screen->show();
     auto* refresh = f.cell<QPushButton>(2, 0);
-    const auto settle = [] {
+    // The listing comes back from its thread; a refresh asked for meanwhile
+    // runs once the one under way is shown.
+    auto* listings = f.screen->findChild<QThreadPool*>("portListings");
+    QVERIFY(listings);
+    const auto settle = [listings] {
+        do {
+            listings->waitForDone();
+            QCoreApplication::processEvents();
+        } while (listings->activeThreadCount() > 0);
+        // The new widgets are shown, and the old ones deleted, by posted events.
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -260,14 +270,14 @@ void TestWinComPort::connectStoresSettingsDisconnectLeavesThem()
 
     f.cell<QPushButton>(8, 0)->click();
     const QByteArray expected = "s,5,115200,ttymxc2,2,";
-    QCOMPARE(f.readSettings(), expected);
+    QTRY_COMPARE(f.readSettings(), expected);
     QCOMPARE(log.linesStartingWith("winComPort opening serial with: ").size(), 1);
 
     // A second connect replaces the record instead of appending to it.
     f.cell<QComboBox>(4, 0)->setCurrentIndex(0);
     f.cell<QPushButton>(8, 0)->click();
     f.cell<QPushButton>(8, 0)->click();
-    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttyS0,0,"));
+    QTRY_COMPARE(f.readSettings(), QByteArray("s,5,115200,ttyS0,0,"));
 
     f.writeSettings("untouched");
     f.cell<QPushButton>(8, 0)->click();
@@ -301,7 +311,7 @@ void TestWinComPort::withoutHardwareNothingIsCalledButTheChoiceIsStored()
 
     QCOMPARE(f.cell<QLabel>(7, 0)->text(), QString("no hardware access loaded"));
     // The file write needs no plug-in: the next start opens the port chosen.
-    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttymxc2,2,"));
+    QTRY_COMPARE(f.readSettings(), QByteArray("s,5,115200,ttymxc2,2,"));
     QVERIFY(f.hw.calls().isEmpty());
 }
 

@@ -55,6 +55,9 @@ private slots:
     void dataBackWithinTheWaitKeepsTheLink();
     void engineerAtTheScreenOnceConnected_data();
     void engineerAtTheScreenOnceConnected();
+    void engineerHoldsAReconnect_data();
+    void engineerHoldsAReconnect();
+    void connectWithNoPortPickedReopensTheLinksPort();
     void clicksDuringTheBringUpDoNotStopIt();
     void workIniOnlyGreysTheButtons();
     void navigationReportedOnce_data();
@@ -357,16 +360,16 @@ void TestBringUp::engineerAtTheScreenOnceConnected_data()
     QTest::newRow("connect after a hold, DC data back: watched again")
         << QStringList { "connect", "connect" } << true << 2
         << QStringList { "dc_closeSerial()", openUsb, dataCheck, dataCheck }
-        << QStringList { closedAtScreen, backAtScreen } << "DC connected (attempt 1)";
+        << QStringList { closedAtScreen, backAtScreen } << "DC connected (attempt 2)";
     QTest::newRow("connect after a hold: the status line names the port")
         << QStringList { "connect", "connect" } << false << 0
         << QStringList { "dc_closeSerial()", openUsb }
         << QStringList { closedAtScreen, backAtScreen }
-        << "waiting for DC data from ttyUSB0 (attempt 1)";
+        << "waiting for DC data from ttyUSB0 (attempt 2)";
     QTest::newRow("connect after a hold, DC data stay away: healed from the stored port")
         << QStringList { "connect", "connect" } << false << 4
         << QStringList { "dc_closeSerial()", openUsb, dataCheck, dataCheck, openUsb }
-        << QStringList { closedAtScreen, backAtScreen, lost } << "opening ttyUSB0 (attempt 2)";
+        << QStringList { closedAtScreen, backAtScreen, lost } << "opening ttyUSB0 (attempt 3)";
     QTest::newRow("automatic reading on after a hold, DC data stay away: healed")
         << QStringList { "auto", "auto" } << false << 4
         << QStringList { "dc_autoRequest(false)", "dc_autoRequest(true)", dataCheck, dataCheck,
@@ -404,6 +407,92 @@ void TestBringUp::engineerAtTheScreenOnceConnected()
     QCOMPARE(pluginCalls(f), calls);
     QCOMPARE(capture.linesStartingWith("VimbroGui:"), log);
     QCOMPARE(statusesSeen(f).last(), status);
+}
+
+void TestBringUp::engineerHoldsAReconnect_data()
+{
+    QTest::addColumn<bool>("dcAnswers");
+    QTest::addColumn<int>("ticksAfterLoss");
+    QTest::addColumn<QString>("click");
+
+    // The loss leaves the link in the restart step; each further tick takes
+    // the reconnect one step on. A DC that never answers sends it round
+    // through the restart step again and again.
+    const QStringList steps { "restart", "open", "port check", "test request", "answer check",
+        "automatic requests on", "data check" };
+    for (const char* click : { "connect", "auto" }) {
+        for (int i = 0; i < steps.size(); ++i)
+            QTest::addRow("%s in step %s", click, qPrintable(steps[i]))
+                << true << i << QString(click);
+        for (int i : { 5, 7, 9, 12 })
+            QTest::addRow("%s while the DC never answers, tick %d", click, i)
+                << false << i << QString(click);
+    }
+}
+
+// Once the link has been up, the engineer's Disconnect or "Automatic reading"
+// off stops a reconnect where it is: nothing opened or switched on after it.
+void TestBringUp::engineerHoldsAReconnect()
+{
+    QFETCH(bool, dcAnswers);
+    QFETCH(int, ticksAfterLoss);
+    QFETCH(QString, click);
+
+    ScreenFixture f;
+    f.writeSettings(usbRecord);
+    ticks(f, 6);
+    f.hw.setDataValid(false);
+    f.hw.setAnswers(dcAnswers);
+    LogCapture capture;
+    ticks(f, 2 + ticksAfterLoss);
+    QCOMPARE(capture.linesStartingWith("VimbroGui:").first(), lost);
+    f.hw.clearCalls();
+    capture.clear();
+    statusesSeen(f);
+
+    const bool disconnect = click == "connect";
+    f.cell<QPushButton>(8, disconnect ? 0 : 1)->click();
+    f.noteStatus();
+    // Every wait a tick starts ends at once: far more than a whole reconnect.
+    ticks(f, 20);
+
+    QCOMPARE(pluginCalls(f),
+        QStringList { disconnect ? "dc_closeSerial()" : "dc_autoRequest(false)" });
+    QCOMPARE(capture.linesStartingWith("VimbroGui:"),
+        QStringList { disconnect ? closedAtScreen : autoOffAtScreen });
+    const QStringList statuses = statusesSeen(f);
+    QCOMPARE(statuses.size(), 1);
+    QVERIFY2(statuses.first().startsWith(disconnect ? "link closed at the screen (attempt "
+                                                    : "automatic requests off at the screen (attempt "),
+        qPrintable(statuses.first()));
+}
+
+// With no port picked in the selector, Connect ends the hold on the port the
+// link last used and leaves the stored record as it is.
+void TestBringUp::connectWithNoPortPickedReopensTheLinksPort()
+{
+    ScreenFixture f;
+    f.listPorts({ "ttyS0", "ttyUSB0", "ttyS2" });
+    f.writeSettings(usbRecord);
+    ticks(f, 6);
+    QPushButton* connect = f.cell<QPushButton>(8, 0);
+    connect->click();
+    f.listPorts({ "ttyS0" });
+    QCOMPARE(f.cell<QComboBox>(4, 0)->currentIndex(), -1);
+    f.hw.clearCalls();
+    statusesSeen(f);
+    LogCapture capture;
+
+    connect->click();
+    f.noteStatus();
+
+    QVERIFY(connect->isChecked());
+    QCOMPARE(pluginCalls(f), QStringList { openUsb });
+    QCOMPARE(capture.linesStartingWith("VimbroGui:"), QStringList { backAtScreen });
+    QCOMPARE(statusesSeen(f), QStringList { "waiting for DC data from ttyUSB0 (attempt 2)" });
+    ticks(f, 2);
+    QCOMPARE(statusesSeen(f), QStringList { "DC connected (attempt 2)" });
+    QCOMPARE(f.readSettings(), usbRecord);
 }
 
 void TestBringUp::clicksDuringTheBringUpDoNotStopIt()

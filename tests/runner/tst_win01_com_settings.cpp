@@ -98,10 +98,11 @@ void TestWinComPortSettings::connectOpensWhenSaveFails()
 
     f.cell<QPushButton>(8, 0)->click();
 
-    const QStringList lines = log.linesStartingWith("VimbroGui:");
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(lineStarts), qPrintable(lines.first()));
+    // The port is open before the save is done; its failure comes later.
     QCOMPARE(f.hw.calls(), QStringList({ openDefault, "connectButtonPressed" }));
+    QTRY_COMPARE(log.linesStartingWith("VimbroGui:").size(), 1);
+    const QStringList lines = log.linesStartingWith("VimbroGui:");
+    QVERIFY2(lines.first().startsWith(lineStarts), qPrintable(lines.first()));
     if (linked) {
         // The link, and whatever it leads to, wherever that is, stay as they were.
         QCOMPARE(QFileInfo(f.settingsPath()).symLinkTarget(), target);

@@ -40,18 +40,18 @@ private slots:
         ServiceNotifier notifier;
         QElapsedTimer sinceFirstPing;
         sinceFirstPing.start();
-        notifier.tick();
+        notifier.pingWatchdog();
         QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1"));
 
-        notifier.tick();
-        notifier.tick();
+        notifier.pingWatchdog();
+        notifier.pingWatchdog();
         if (sinceFirstPing.elapsed() < halfIntervalMs)
             QCOMPARE(socket->receive(0), QByteArray());
 
         // The next ping comes from a tick once half the interval is over.
         bool pinged = false;
         while (!pinged && sinceFirstPing.elapsed() < 10 * halfIntervalMs) {
-            notifier.tick();
+            notifier.pingWatchdog();
             pinged = socket->receive(10) == "WATCHDOG=1";
         }
         QVERIFY(pinged);
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!queued.isEmpty());
         QVERIFY(queued.size() < 200);
 
-        notifier.tick();
+        notifier.pingWatchdog();
         QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1\nSTATUS=attempt 199"));
         notifier.setStatus("attempt 199");
         QCOMPARE(socket->receive(0), QByteArray());
@@ -123,7 +123,7 @@ private slots:
         qunsetenv("NOTIFY_SOCKET");
         ServiceNotifier notifier;
         notifier.notifyReady();
-        notifier.tick();
+        notifier.pingWatchdog();
         notifier.setStatus("DC connected");
         QCOMPARE(notifier.statusLine(), QString("DC connected"));
         QCOMPARE(socket->receive(100), QByteArray());
@@ -134,4 +134,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(tst_Supervision)
-#include "tst_supervision.moc"
+#include "tst_service_notifier.moc"

@@ -1,0 +1,215 @@
+#include "dc_link.h"
+
+#include "datei.h"
+#include "interfaces.h"
+#include "link_timing.h"
+#include "port_settings.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <iterator>
+
+namespace {
+
+// The hold a click sets or ends: Disconnect and Connect the link's own,
+// "Automatic reading" off and on the automatic requests'.
+uint8_t holdOf(DcLink::Click click)
+{
+    return (click == DcLink::Disconnect || click == DcLink::Connect) ? 1 : 2;
+}
+
+QString holdText(uint8_t holds)
+{
+    return (holds & holdOf(DcLink::Disconnect)) ? QStringLiteral("link closed at the screen")
+                                                : QStringLiteral("automatic requests off at the screen");
+}
+
+} // namespace
+
+const DcLink::StepRow DcLink::stepTable[] = {
+    { OpenPort, Wait::None, &DcLink::openPort, { CheckPortOpen, stepWaitMs, "opening %1", nullptr },
+        {} },
+    { CheckPortOpen, Wait::BeforeAction, &DcLink::isPortOpen,
+        { RequestTestAnswer, stepWaitMs, nullptr, nullptr },
+        { Restart, stepWaitMs, nullptr, "VimbroGui: port is still closed, restarting.." } },
+    { RequestTestAnswer, Wait::BeforeAction, &DcLink::requestTestAnswer,
+        { CheckTestAnswer, stepWaitMs, "waiting for the DC's answer", nullptr }, {} },
+    { CheckTestAnswer, Wait::BeforeAction, &DcLink::isTestAnswered,
+        { SwitchOnAutoRequests, stepWaitMs, nullptr, nullptr },
+        { Restart, stepWaitMs, nullptr, "VimbroGui: got no answer from DC, retry.." } },
+    { SwitchOnAutoRequests, Wait::None, &DcLink::switchOnAutoRequests,
+        { CheckDcData, dataWaitMs, "waiting for DC data", nullptr }, {} },
+    { CheckDcData, Wait::BeforeAction, &DcLink::areDcDataValid,
+        { Connected, 0, "DC connected", "VimbroGui: DC is connected" },
+        { Restart, stepWaitMs, nullptr, "VimbroGui: auto request is not running, retry..." } },
+    { Restart, Wait::None, nullptr, { OpenPort, stepWaitMs, nullptr, nullptr }, {} },
+    { Connected, Wait::None, &DcLink::areDcDataValid, { Connected, 0, nullptr, nullptr },
+        { DataMissing, dataWaitMs, nullptr, nullptr } },
+    { DataMissing, Wait::BeforeFailure, &DcLink::areDcDataValid,
+        { Connected, 0, "DC connected", nullptr },
+        { Restart, stepWaitMs, "DC data lost, reconnecting",
+            "VimbroGui: DC data lost, restarting.." } },
+    // No watch and no reconnect: the engineer's buttons end the hold.
+    { OnHold, Wait::None, nullptr, { OnHold, 0, nullptr, nullptr }, {} },
+};
+
+// Rows: the phase; columns: Disconnect, AutoOff, Connect, AutoOn.
+const DcLink::Verdict DcLink::clickTable[3][4] = {
+    /* FirstBringUp */ { Verdict::Ignore, Verdict::Ignore, Verdict::Ignore, Verdict::Ignore },
+    /* Running */ { Verdict::Hold, Verdict::Hold, Verdict::Watch, Verdict::Ignore },
+    /* Held */ { Verdict::Hold, Verdict::Hold, Verdict::Release, Verdict::Release },
+};
+
+DcLink::DcLink(hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent)
+    : QObject(parent)
+    , hw(hw)
+    , step(step)
+    , stepTimer(stepTimer)
+{
+}
+
+void DcLink::runStep()
+{
+    static_assert(std::size(stepTable) == OnHold + 1, "one row per step");
+    const StepRow& row = stepTable[step];
+    Q_ASSERT(row.step == step);
+    const bool waiting = stepTimer->isActive();
+    if (row.wait == Wait::BeforeAction && waiting)
+        return;
+    const bool passed = !row.check || (this->*row.check)();
+    if (!passed && row.wait == Wait::BeforeFailure && waiting)
+        return;
+
+    const Outcome& outcome = passed ? row.passed : row.failed;
+    if (outcome.log)
+        qDebug() << outcome.log;
+    step = outcome.next;
+    everConnected = everConnected || step == Connected;
+    if (outcome.waitMs != 0)
+        stepTimer->start(outcome.waitMs);
+    if (outcome.status)
+        report(QString::fromLatin1(outcome.status).replace("%1", lastOpenedPort));
+}
+
+void DcLink::connectAtScreen(const QString& portName)
+{
+    qDebug() << "winComPort opening serial with: " << portSettingsBaudNr << " "
+             << QString(portSettingsBaudText) << " " << portName;
+    openSerial(portSettingsBaudNr, QString::fromLatin1(portSettingsBaudText), portName);
+    clicked(Connect);
+}
+
+void DcLink::disconnectAtScreen()
+{
+    hw->dc_closeSerial();
+    clicked(Disconnect);
+}
+
+void DcLink::autoRequestsAtScreen(bool on)
+{
+    hw->dc_autoRequest(on);
+    clicked(on ? AutoOn : AutoOff);
+}
+
+void DcLink::clicked(Click click)
+{
+    const Phase phase = step == OnHold ? Held : everConnected ? Running : FirstBringUp;
+    switch (clickTable[phase][click]) {
+    case Verdict::Ignore:
+        return;
+    case Verdict::Hold:
+        hold(click);
+        return;
+    case Verdict::Release:
+        holds &= ~holdOf(click);
+        if (holds != 0) {
+            report(holdText(holds));
+            return;
+        }
+        qDebug() << "VimbroGui: link back at the screen, watching the DC data";
+        watch(click);
+        return;
+    case Verdict::Watch:
+        watch(click);
+        return;
+    }
+}
+
+void DcLink::hold(Click click)
+{
+    holds |= holdOf(click);
+    const QString why = holdText(holds);
+    if (step != OnHold)
+        qDebug().noquote() << "VimbroGui:" << why + ", the link is not watched";
+    step = OnHold;
+    stepTimer->stop();
+    report(why);
+}
+
+void DcLink::watch(Click click)
+{
+    step = DataMissing;
+    stepTimer->start(dataWaitMs);
+    // After Connect the status line names the port the engineer opened.
+    report(click == Connect ? QStringLiteral("waiting for DC data from %1").arg(lastOpenedPort)
+                            : QStringLiteral("waiting for DC data"));
+}
+
+void DcLink::report(const QString& state)
+{
+    emit stateChanged(QStringLiteral("%1 (attempt %2)").arg(state).arg(openAttempts));
+}
+
+void DcLink::openSerial(int baudNumber, const QString& baudText, const QString& portName)
+{
+    ++openAttempts;
+    lastOpenedPort = portName;
+    hw->dc_openSerial(baudNumber, baudText, portName, 1);
+}
+
+bool DcLink::openPort()
+{
+    // An empty text: no file, an empty one, or none worth reading (logged).
+    const QByteArray record = datei_readSmallFile(portSettingsFileName, portSettingsMaxFileSize);
+    PortSettings stored;
+    QString whyNot;
+    if (record.isEmpty() || !portSettings_fromRecord(record, &stored, &whyNot)) {
+        if (!whyNot.isEmpty())
+            qDebug().noquote() << "VimbroGui: port settings not used:" << whyNot;
+        qDebug() << "VimbroGui: open serial with default values";
+        openSerial(portSettingsBaudNr, QString::fromLatin1(portSettingsBaudText),
+            QString::fromLatin1(portSettingsDefaultPort));
+        return true;
+    }
+    openSerial(stored.baudNr, stored.baudText, stored.portName);
+    emit storedPortOpened(stored.selectorIndex);
+    return true;
+}
+
+bool DcLink::isPortOpen()
+{
+    return hw->dc_isPortOpen();
+}
+
+bool DcLink::requestTestAnswer()
+{
+    hw->dc_requTestResponse();
+    return true;
+}
+
+bool DcLink::isTestAnswered()
+{
+    return hw->dc_readAnswTestResponse();
+}
+
+bool DcLink::switchOnAutoRequests()
+{
+    hw->dc_autoRequest(true);
+    emit autoRequestsSwitchedOn();
+    return true;
+}
+
+bool DcLink::areDcDataValid()
+{
+    return hw->sys_areDCdataValid();
+}
