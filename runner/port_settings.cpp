@@ -33,20 +33,36 @@ int syncFolderOf(const QString& fileName)
     return error;
 }
 
-// Pseudo-terminal slaves (/dev/pts/N) have fixed majors and no sysfs entry.
-bool isPseudoTerminalSlave(dev_t device)
+// The kernel's entry of a character device, a link into /sys/devices.
+QString sysfsNodeOf(const QString& sysfsRoot, dev_t device)
 {
-    return major(device) >= 136 && major(device) <= 143;
+    return QStringLiteral("%1/dev/char/%2:%3").arg(sysfsRoot).arg(major(device)).arg(minor(device));
 }
 
-// The class the kernel files a character device under ("tty", "mem",
-// "misc"), empty when sysfs knows none.
-QString classOfCharDevice(dev_t device)
+// The class the kernel files a device under ("tty", "mem", "misc"), empty
+// when sysfs knows none (a pseudo-terminal).
+QString classOf(const QString& node)
 {
-    const QString subsystem
-        = QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(device)).arg(minor(device));
-    const QString target = QFileInfo(subsystem).symLinkTarget();
+    const QString target = QFileInfo(node + QStringLiteral("/subsystem")).symLinkTarget();
     return target.isEmpty() ? QString() : QFileInfo(target).fileName();
+}
+
+// Drivers whose ports have no device behind them, yet the port selector
+// lists them: Bluetooth, the tty0tty null modem, USB gadget serial.
+bool isListedWithoutDevice(const QString& kernelName)
+{
+    for (const char* prefix : { "rfcomm", "tnt", "ttyGS" })
+        if (kernelName.startsWith(QLatin1String(prefix)))
+            return true;
+    return false;
+}
+
+// The port selector's rule: a tty with a driver's device behind it. The
+// console, tty<N>, /dev/tty and ptmx are virtual and have none.
+bool isSerialPort(const QString& node)
+{
+    return QFileInfo::exists(node + QStringLiteral("/device"))
+        || isListedWithoutDevice(QFileInfo(QFileInfo(node).symLinkTarget()).fileName());
 }
 
 } // namespace
@@ -88,8 +104,8 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot)
     return true;
 }
 
-bool portSettings_mayBeSerialDevice(
-    const QString& deviceFolder, const QString& portName, QString* whyNot)
+bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& portName,
+    QString* whyNot, const QString& sysfsRoot)
 {
     const QString path = deviceFolder + '/' + portName;
     struct stat status;
@@ -104,14 +120,17 @@ bool portSettings_mayBeSerialDevice(
     QString what;
     if (!S_ISCHR(status.st_mode)) {
         what = QStringLiteral("not a character device");
-    } else if (isPseudoTerminalSlave(status.st_rdev)) {
-        return true;
     } else {
-        const QString deviceClass = classOfCharDevice(status.st_rdev);
-        if (deviceClass == QLatin1String("tty"))
+        const QString node = sysfsNodeOf(sysfsRoot, status.st_rdev);
+        const QString deviceClass = classOf(node);
+        if (deviceClass == QLatin1String("tty") && isSerialPort(node))
             return true;
-        what = deviceClass.isEmpty() ? QStringLiteral("no device class known")
-                                     : QStringLiteral("class \"%1\"").arg(deviceClass);
+        if (deviceClass == QLatin1String("tty"))
+            what = QStringLiteral("a tty with no device behind it");
+        else if (deviceClass.isEmpty())
+            what = QStringLiteral("no device class known");
+        else
+            what = QStringLiteral("class \"%1\"").arg(deviceClass);
     }
     *whyNot = QStringLiteral("\"%1\" is not a serial device: %2").arg(path, what);
     return false;
