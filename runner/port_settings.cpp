@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,17 +21,43 @@ bool isLetterOrDigit(QChar c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// A renamed file is durable only once its folder's entry is on disk too;
-// QSaveFile syncs the file's data, not the folder. Returns 0 or the errno.
-int syncFolderOf(const QString& fileName)
+// Creates "<name>.XXXXXX" (six random letters or digits, the leftover
+// pattern) in the folder, never through a link. Returns the descriptor, or -1
+// with errno set.
+int createTemporaryAt(int folder, const QByteArray& name, QByteArray* temporaryName)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    static const char symbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (;;) {
+        QByteArray suffix(6, Qt::Uninitialized);
+        for (char& c : suffix)
+            c = symbols[QRandomGenerator::global()->bounded(int(sizeof symbols) - 1)];
+        *temporaryName = name + '.' + suffix;
+        // 0666 less the umask, as QSaveFile made it.
+        const int fd = ::openat(folder, temporaryName->constData(),
+            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+}
+
+// Writes the record whole and syncs it to disk; empty, or why not.
+QString writeAndSync(int fd, const QByteArray& record)
+{
+    const ssize_t written = ::write(fd, record.constData(), size_t(record.size()));
+    if (written < 0)
+        return QStringLiteral("cannot write: ") + qt_error_string(errno);
+    if (written != record.size())
+        return QStringLiteral("cannot write: %1 of %2 bytes written").arg(written).arg(record.size());
+    if (::fsync(fd) != 0)
+        return QStringLiteral("cannot write: ") + qt_error_string(errno);
+    return QString();
+}
+
+bool isSymLinkAt(int folder, const QByteArray& name)
+{
+    struct stat status;
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(status.st_mode);
 }
 
 // The kernel's entry of a character device, a link into /sys/devices.
@@ -161,46 +188,51 @@ bool portSettings_fromRecord(
 
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
 {
-    // QSaveFile would write the link's target, wherever that is, and the
-    // folder synced would be the link's. A link is no file of ours to replace.
-    // One made in the instant before QSaveFile opens is still followed: the
-    // folder is the program's own.
-    if (QFileInfo(fileName).isSymLink()) {
+    whyNot->clear();
+    const QFileInfo file(fileName);
+    // Every step names the file relative to this one descriptor, so a link
+    // swapped in at any moment is never resolved: the rename replaces a link
+    // in the file's place, not its target.
+    const int folder = ::open(QFile::encodeName(file.absolutePath()).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        *whyNot = QStringLiteral("cannot open: ") + qt_error_string(errno);
+        return false;
+    }
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    const QByteArray name = QFile::encodeName(file.fileName());
+    // Someone put it there: a link is no file of ours to replace.
+    if (isSymLinkAt(folder, name)) {
         *whyNot = QStringLiteral("the file is a symbolic link");
         return false;
     }
     portSettings_removeLeftovers(fileName);
-    // QSaveFile writes a temporary file beside the target, syncs it to disk on
-    // commit and renames it over the target; on any error the target stays.
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write (full disk) shows in write's result.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *whyNot = QStringLiteral("cannot open: ") + file.errorString();
+
+    QByteArray temporary;
+    const int out = createTemporaryAt(folder, name, &temporary);
+    if (out < 0) {
+        *whyNot = QStringLiteral("cannot open: ") + qt_error_string(errno);
         return false;
     }
-    const qint64 written = file.write(record);
-    if (written != record.size()) {
-        *whyNot = written < 0
-            ? QStringLiteral("cannot write: ") + file.errorString()
-            : QStringLiteral("cannot write: %1 of %2 bytes written").arg(written).arg(record.size());
-        return false; // not committed: the temporary file goes with `file`
-    }
-    if (!file.commit()) {
-        *whyNot = QStringLiteral("cannot write: ") + file.errorString();
+    QString problem = writeAndSync(out, record);
+    ::close(out);
+    if (problem.isEmpty() && ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        problem = QStringLiteral("cannot rename: ") + qt_error_string(errno);
+    if (!problem.isEmpty()) {
+        ::unlinkat(folder, temporary.constData(), 0);
+        *whyNot = problem;
         return false;
     }
-    if (const int error = syncFolderOf(fileName)) {
-        *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(error);
-        return false;
-    }
+    // The new record is in place; only its entry may not be on disk yet.
+    if (::fsync(folder) != 0)
+        *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(errno);
     return true;
 }
 
 void portSettings_removeLeftovers(const QString& fileName)
 {
-    // QSaveFile names its temporary file "<name>.XXXXXX", at once or, where
-    // the file system holds unnamed files, just before the rename. A save
-    // killed while that name exists leaves the file behind.
+    // A save killed between creating its temporary file "<name>.XXXXXX" and
+    // the rename leaves that file behind.
     const QFileInfo file(fileName);
     const QRegularExpression leftover(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));

@@ -60,10 +60,13 @@ bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& 
     QString* whyNot, const QString& sysfsRoot = QStringLiteral("/sys"));
 
 // Replaces the file with the record, atomically and durably: the file holds
-// the old record or the new one at every instant, a power cut included.
-// Otherwise *whyNot says why, and the old record is kept. A symbolic link in
-// the file's place is refused and kept, like its target. Temporary files that
-// interrupted saves left are removed first.
+// the old record or the new one at every instant, a power cut included. True
+// when the new record is in place; *whyNot is then empty, or warns that the
+// folder could not be synced (a power cut may still bring the old record
+// back). False when it is not: *whyNot says why, and the old record is kept.
+// A symbolic link in the file's place is refused and kept, like its target;
+// one swapped in during the save is replaced, never written through.
+// Temporary files that interrupted saves left are removed first.
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
 
 // Removes the temporary files that interrupted saves of fileName left beside

@@ -324,8 +324,15 @@ void TestPortSettings::save()
     QCOMPARE(portSettings_save(path, record, &whyNot), whyNotStarts.isEmpty());
     QCOMPARE(whyNot.left(whyNotStarts.size()), whyNotStarts);
 
-    if (whyNotStarts.isEmpty())
+    if (whyNotStarts.isEmpty()) {
         QCOMPARE(contentOf(path), record);
+        // Made like any new file: 0666 less the umask.
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        struct stat status;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        QCOMPARE(mode_t(status.st_mode & 0777), mode_t(0666 & ~umask));
+    }
     if (linked) {
         // The link and whatever it leads to stay as they were.
         QCOMPARE(QFileInfo(path).symLinkTarget(), target);

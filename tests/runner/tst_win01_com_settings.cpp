@@ -70,7 +70,7 @@ void TestWinComPortSettings::connectOpensWhenSaveFails_data()
     QTest::addColumn<QString>("lineStarts");
 
     const QString notStored = "VimbroGui: port settings not stored: ";
-    QTest::newRow("a folder") << false << QByteArray() << notStored + "cannot open: ";
+    QTest::newRow("a folder") << false << QByteArray() << notStored + "cannot rename: Is a directory";
     QTest::newRow("link to a file elsewhere")
         << true << earlier << notStored + "the file is a symbolic link";
     QTest::newRow("link to a missing file")
