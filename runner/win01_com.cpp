@@ -172,6 +172,8 @@ void T_winComPort::callOpenSerial()
     if (!portSettings_save(portSettingsFileName,
             portSettings_toRecord(portName, CB_portSel->currentIndex()), &whyNot))
         qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
+    else if (!whyNot.isEmpty())
+        qDebug().noquote() << "VimbroGui: port settings stored, but" << whyNot;
 
     if (!HWaccess)
         return;
