@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,33 +21,75 @@ bool isLetterOrDigit(QChar c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// A renamed file is durable only once its folder's entry is on disk too;
-// QSaveFile syncs the file's data, not the folder. Returns 0 or the errno.
-int syncFolderOf(const QString& fileName)
+// Creates "<name>.XXXXXX" (six random letters or digits, the leftover
+// pattern) in the folder, never through a link. Returns the descriptor, or -1
+// with errno set.
+int createTemporaryAt(int folder, const QByteArray& name, QByteArray* temporaryName)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    static const char symbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (;;) {
+        QByteArray suffix(6, Qt::Uninitialized);
+        for (char& c : suffix)
+            c = symbols[QRandomGenerator::global()->bounded(int(sizeof symbols) - 1)];
+        *temporaryName = name + '.' + suffix;
+        // 0666 less the umask, as QSaveFile made it.
+        const int fd = ::openat(folder, temporaryName->constData(),
+            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
 }
 
-// Pseudo-terminal slaves (/dev/pts/N) have fixed majors and no sysfs entry.
-bool isPseudoTerminalSlave(dev_t device)
+// Writes the record whole and syncs it to disk; empty, or why not.
+QString writeAndSync(int fd, const QByteArray& record)
 {
-    return major(device) >= 136 && major(device) <= 143;
+    const ssize_t written = ::write(fd, record.constData(), size_t(record.size()));
+    if (written < 0)
+        return QStringLiteral("cannot write: ") + qt_error_string(errno);
+    if (written != record.size())
+        return QStringLiteral("cannot write: %1 of %2 bytes written").arg(written).arg(record.size());
+    if (::fsync(fd) != 0)
+        return QStringLiteral("cannot write: ") + qt_error_string(errno);
+    return QString();
 }
 
-// The class the kernel files a character device under ("tty", "mem",
-// "misc"), empty when sysfs knows none.
-QString classOfCharDevice(dev_t device)
+bool isSymLinkAt(int folder, const QByteArray& name)
 {
-    const QString subsystem
-        = QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(device)).arg(minor(device));
-    const QString target = QFileInfo(subsystem).symLinkTarget();
+    struct stat status;
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(status.st_mode);
+}
+
+// The kernel's entry of a character device, a link into /sys/devices.
+QString sysfsNodeOf(const QString& sysfsRoot, dev_t device)
+{
+    return QStringLiteral("%1/dev/char/%2:%3").arg(sysfsRoot).arg(major(device)).arg(minor(device));
+}
+
+// The class the kernel files a device under ("tty", "mem", "misc"), empty
+// when sysfs knows none (a pseudo-terminal).
+QString classOf(const QString& node)
+{
+    const QString target = QFileInfo(node + QStringLiteral("/subsystem")).symLinkTarget();
     return target.isEmpty() ? QString() : QFileInfo(target).fileName();
+}
+
+// Drivers whose ports have no device behind them, yet the port selector
+// lists them: Bluetooth, the tty0tty null modem, USB gadget serial.
+bool isListedWithoutDevice(const QString& kernelName)
+{
+    for (const char* prefix : { "rfcomm", "tnt", "ttyGS" })
+        if (kernelName.startsWith(QLatin1String(prefix)))
+            return true;
+    return false;
+}
+
+// The port selector's rule: a tty with a driver's device behind it. The
+// console, tty<N>, /dev/tty and ptmx are virtual and have none.
+bool isSerialPort(const QString& node)
+{
+    return QFileInfo::exists(node + QStringLiteral("/device"))
+        || isListedWithoutDevice(QFileInfo(QFileInfo(node).symLinkTarget()).fileName());
 }
 
 } // namespace
@@ -88,8 +131,8 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot)
     return true;
 }
 
-bool portSettings_mayBeSerialDevice(
-    const QString& deviceFolder, const QString& portName, QString* whyNot)
+bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& portName,
+    QString* whyNot, const QString& sysfsRoot)
 {
     const QString path = deviceFolder + '/' + portName;
     struct stat status;
@@ -104,14 +147,17 @@ bool portSettings_mayBeSerialDevice(
     QString what;
     if (!S_ISCHR(status.st_mode)) {
         what = QStringLiteral("not a character device");
-    } else if (isPseudoTerminalSlave(status.st_rdev)) {
-        return true;
     } else {
-        const QString deviceClass = classOfCharDevice(status.st_rdev);
-        if (deviceClass == QLatin1String("tty"))
+        const QString node = sysfsNodeOf(sysfsRoot, status.st_rdev);
+        const QString deviceClass = classOf(node);
+        if (deviceClass == QLatin1String("tty") && isSerialPort(node))
             return true;
-        what = deviceClass.isEmpty() ? QStringLiteral("no device class known")
-                                     : QStringLiteral("class \"%1\"").arg(deviceClass);
+        if (deviceClass == QLatin1String("tty"))
+            what = QStringLiteral("a tty with no device behind it");
+        else if (deviceClass.isEmpty())
+            what = QStringLiteral("no device class known");
+        else
+            what = QStringLiteral("class \"%1\"").arg(deviceClass);
     }
     *whyNot = QStringLiteral("\"%1\" is not a serial device: %2").arg(path, what);
     return false;
@@ -142,46 +188,51 @@ bool portSettings_fromRecord(
 
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
 {
-    // QSaveFile would write the link's target, wherever that is, and the
-    // folder synced would be the link's. A link is no file of ours to replace.
-    // One made in the instant before QSaveFile opens is still followed: the
-    // folder is the program's own.
-    if (QFileInfo(fileName).isSymLink()) {
+    whyNot->clear();
+    const QFileInfo file(fileName);
+    // Every step names the file relative to this one descriptor, so a link
+    // swapped in at any moment is never resolved: the rename replaces a link
+    // in the file's place, not its target.
+    const int folder = ::open(QFile::encodeName(file.absolutePath()).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        *whyNot = QStringLiteral("cannot open: ") + qt_error_string(errno);
+        return false;
+    }
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    const QByteArray name = QFile::encodeName(file.fileName());
+    // Someone put it there: a link is no file of ours to replace.
+    if (isSymLinkAt(folder, name)) {
         *whyNot = QStringLiteral("the file is a symbolic link");
         return false;
     }
     portSettings_removeLeftovers(fileName);
-    // QSaveFile writes a temporary file beside the target, syncs it to disk on
-    // commit and renames it over the target; on any error the target stays.
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write (full disk) shows in write's result.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *whyNot = QStringLiteral("cannot open: ") + file.errorString();
+
+    QByteArray temporary;
+    const int out = createTemporaryAt(folder, name, &temporary);
+    if (out < 0) {
+        *whyNot = QStringLiteral("cannot open: ") + qt_error_string(errno);
         return false;
     }
-    const qint64 written = file.write(record);
-    if (written != record.size()) {
-        *whyNot = written < 0
-            ? QStringLiteral("cannot write: ") + file.errorString()
-            : QStringLiteral("cannot write: %1 of %2 bytes written").arg(written).arg(record.size());
-        return false; // not committed: the temporary file goes with `file`
-    }
-    if (!file.commit()) {
-        *whyNot = QStringLiteral("cannot write: ") + file.errorString();
+    QString problem = writeAndSync(out, record);
+    ::close(out);
+    if (problem.isEmpty() && ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        problem = QStringLiteral("cannot rename: ") + qt_error_string(errno);
+    if (!problem.isEmpty()) {
+        ::unlinkat(folder, temporary.constData(), 0);
+        *whyNot = problem;
         return false;
     }
-    if (const int error = syncFolderOf(fileName)) {
-        *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(error);
-        return false;
-    }
+    // The new record is in place; only its entry may not be on disk yet.
+    if (::fsync(folder) != 0)
+        *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(errno);
     return true;
 }
 
 void portSettings_removeLeftovers(const QString& fileName)
 {
-    // QSaveFile names its temporary file "<name>.XXXXXX", at once or, where
-    // the file system holds unnamed files, just before the rename. A save
-    // killed while that name exists leaves the file behind.
+    // A save killed between creating its temporary file "<name>.XXXXXX" and
+    // the rename leaves that file behind.
     const QFileInfo file(fileName);
     const QRegularExpression leftover(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));

@@ -48,19 +48,25 @@ bool portSettings_fromRecord(const QByteArray& record, PortSettings* settings, Q
 bool portSettings_isPortName(const QString& portName, QString* whyNot);
 
 // False when <deviceFolder>/<port name> exists (links followed, such as the
-// ones udev makes) and is no serial device: a watchdog, a disk, /dev/mem,
-// /dev/null; *whyNot then says why. The device is never opened (opening a
-// watchdog arms it): sysfs tells its class, "tty"; pseudo-terminals, which
-// sysfs does not list, pass. A name with no device yet passes too: an adapter
-// plugged in later is opened then.
-bool portSettings_mayBeSerialDevice(
-    const QString& deviceFolder, const QString& portName, QString* whyNot);
+// ones udev makes) and is no serial port; *whyNot then says why. A serial
+// port is what the port selector lists: a tty with a driver's device behind
+// it in sysfs (<sysfsRoot>/dev/char/<major>:<minor>/device), or one of the
+// few drivers listed without one (rfcomm, tnt, ttyGS). So the console,
+// tty<N>, /dev/tty, ptmx and pseudo-terminals are refused, like a watchdog, a
+// disk or /dev/null. The device is never opened (opening a watchdog arms
+// it). A name with no device yet passes: an adapter plugged in later is
+// opened then.
+bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& portName,
+    QString* whyNot, const QString& sysfsRoot = QStringLiteral("/sys"));
 
 // Replaces the file with the record, atomically and durably: the file holds
-// the old record or the new one at every instant, a power cut included.
-// Otherwise *whyNot says why, and the old record is kept. A symbolic link in
-// the file's place is refused and kept, like its target. Temporary files that
-// interrupted saves left are removed first.
+// the old record or the new one at every instant, a power cut included. True
+// when the new record is in place; *whyNot is then empty, or warns that the
+// folder could not be synced (a power cut may still bring the old record
+// back). False when it is not: *whyNot says why, and the old record is kept.
+// A symbolic link in the file's place is refused and kept, like its target;
+// one swapped in during the save is replaced, never written through.
+// Temporary files that interrupted saves left are removed first.
 bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
 
 // Removes the temporary files that interrupted saves of fileName left beside

@@ -218,10 +218,14 @@ void T_winComPort::storePortChoice(const QByteArray& record)
     // failed save keeps the old record; the port is opened all the same.
     settingsSaves->start([this, record] {
         QString whyNot;
-        if (portSettings_save(portSettingsFileName, record, &whyNot))
+        const bool stored = portSettings_save(portSettingsFileName, record, &whyNot);
+        if (whyNot.isEmpty())
             return;
-        QMetaObject::invokeMethod(this, [whyNot] {
-            qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
+        QMetaObject::invokeMethod(this, [stored, whyNot] {
+            if (stored) // in place, not yet on disk for sure
+                qDebug().noquote() << "VimbroGui: port settings stored, but" << whyNot;
+            else
+                qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
         }, Qt::QueuedConnection);
     });
 }

@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,34 @@ QStringList entriesOf(const QString& folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A marker in place of a link target: a pseudo-terminal opened for the case.
+const QString pseudoTerminal = "<pseudo-terminal>";
+
+// A pseudo-terminal, open while the object lives; slave() is empty when
+// none was asked for or none could be had.
+class PseudoTerminal
+{
+public:
+    explicit PseudoTerminal(bool wanted)
+        : m_master(wanted ? ::posix_openpt(O_RDWR | O_NOCTTY) : -1)
+    {
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_slave = QString::fromLocal8Bit(::ptsname(m_master));
+    }
+    ~PseudoTerminal()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    QString slave() const { return m_slave; }
+
+private:
+    int m_master;
+    QString m_slave;
+};
+
 } // namespace
 
 class TestPortSettings : public QObject
@@ -42,7 +72,8 @@ private slots:
     void recordOfConnectReadsBack();
     void mayBeSerialDevice_data();
     void mayBeSerialDevice();
-    void pseudoTerminalMayBeSerial();
+    void serialPortBySysfs_data();
+    void serialPortBySysfs();
     void save_data();
     void save();
     void saveRemovesOnlyLeftovers_data();
@@ -91,7 +122,9 @@ void TestPortSettings::fromRecord_data()
     QTest::newRow("port is /dev/null") << QByteArray("s,5,115200,null,2,")
                                        << "\"/dev/null\" is not a serial device: class \"mem\""
                                        << "" << 0;
-    QTest::newRow("port is /dev/tty") << QByteArray("s,5,115200,tty,2,") << "" << "tty" << 2;
+    QTest::newRow("port is /dev/tty")
+        << QByteArray("s,5,115200,tty,2,")
+        << "\"/dev/tty\" is not a serial device: a tty with no device behind it" << "" << 0;
 }
 
 void TestPortSettings::fromRecord()
@@ -151,16 +184,29 @@ void TestPortSettings::mayBeSerialDevice_data()
     QTest::addColumn<QString>("linkTo"); // the name in the temporary folder links here
     QTest::addColumn<QString>("whyNot"); // %1 the device's path; empty: passes
 
-    const QString mem = "\"%1\" is not a serial device: class \"mem\"";
-    const QString notChar = "\"%1\" is not a serial device: not a character device";
-    QTest::newRow("/dev/tty, a terminal") << "/dev" << "tty" << "" << "";
+    const QString notSerial = "\"%1\" is not a serial device: ";
+    const QString mem = notSerial + "class \"mem\"";
+    const QString notChar = notSerial + "not a character device";
+    const QString virtualTty = notSerial + "a tty with no device behind it";
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        QTest::newRow(qPrintable("this machine's " + port.portName()))
+            << "/dev" << port.portName() << "" << "";
+        QTest::newRow(qPrintable("udev's link to " + port.portName()))
+            << "" << "ttyDC" << port.systemLocation() << "";
+    }
+    // Opened as a port, these reconfigure the kernel's console or make a new
+    // pseudo-terminal on every attempt.
+    for (const char* name : { "console", "tty", "tty1", "ptmx", "ttyprintk", "ttynull" })
+        QTest::newRow(qPrintable(QString("/dev/") + name)) << "/dev" << name << "" << virtualTty;
+    QTest::newRow("a pseudo-terminal") << "" << "ttyV0" << pseudoTerminal
+                                       << notSerial + "no device class known";
     QTest::newRow("/dev/null") << "/dev" << "null" << "" << mem;
     // Like /dev/watchdog, which arms the watchdog when opened.
     QTest::newRow("/dev/cpu_dma_latency, a misc device")
-        << "/dev" << "cpu_dma_latency" << "" << "\"%1\" is not a serial device: class \"misc\"";
+        << "/dev" << "cpu_dma_latency" << "" << notSerial + "class \"misc\"";
     QTest::newRow("/dev/loop0, a block device") << "/dev" << "loop0" << "" << notChar;
     QTest::newRow("no device yet") << "" << "ttyUSB7" << "" << "";
-    QTest::newRow("udev's link to a terminal") << "" << "ttyDC" << "/dev/tty" << "";
+    QTest::newRow("udev's link to the console") << "" << "ttyDC" << "/dev/console" << virtualTty;
     QTest::newRow("link to /dev/null") << "" << "ttyDC" << "/dev/null" << mem;
     QTest::newRow("link whose device is gone") << "" << "ttyDC" << "/dev/ttyNoSuchAdapter0" << "";
     QTest::newRow("link to itself")
@@ -180,8 +226,12 @@ void TestPortSettings::mayBeSerialDevice()
     if (deviceFolder.isEmpty())
         deviceFolder = dir.path();
     const QString path = deviceFolder + '/' + portName;
+    // A pseudo-terminal's name holds a '/', so only a link reaches it.
+    const PseudoTerminal terminal(linkTo == pseudoTerminal);
+    if (linkTo == pseudoTerminal)
+        linkTo = terminal.slave();
     if (!linkTo.isEmpty())
-        QVERIFY(QFile::link(linkTo, path));
+        QVERIFY2(QFile::link(linkTo, path), qPrintable(linkTo));
     else if (!whyNot.isEmpty() && !QFileInfo::exists(path))
         QSKIP("this machine has no such device");
 
@@ -190,20 +240,45 @@ void TestPortSettings::mayBeSerialDevice()
     QCOMPARE(why, whyNot.isEmpty() ? whyNot : whyNot.arg(path));
 }
 
-// A virtual serial port (socat, a simulator) is a pseudo-terminal, which has
-// no sysfs entry to tell its class.
-void TestPortSettings::pseudoTerminalMayBeSerial()
+// What sysfs tells decides, not the name: /dev/null filed as a tty of each
+// kind in a sysfs tree of our own.
+void TestPortSettings::serialPortBySysfs_data()
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    const bool slaveReady = ::grantpt(master) == 0 && ::unlockpt(master) == 0;
-    const QString slave = QString::fromLocal8Bit(::ptsname(master));
-    QTemporaryDir dir;
+    QTest::addColumn<QString>("kernelName");
+    QTest::addColumn<bool>("withDevice"); // a driver's device behind the tty
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("UART of a board") << "ttymxc2" << true << true;
+    QTest::newRow("USB adapter") << "ttyUSB0" << true << true;
+    QTest::newRow("virtual terminal") << "tty3" << false << false;
+    QTest::newRow("UART name, no device") << "ttymxc2" << false << false;
+    QTest::newRow("USB gadget serial") << "ttyGS0" << false << true;
+    QTest::newRow("Bluetooth") << "rfcomm0" << false << true;
+    QTest::newRow("tty0tty null modem") << "tnt0" << false << true;
+}
+
+void TestPortSettings::serialPortBySysfs()
+{
+    QFETCH(QString, kernelName);
+    QFETCH(bool, withDevice);
+    QFETCH(bool, passes);
+    QTemporaryDir sysfs;
+    const QDir root(sysfs.path());
+    const QString node = "devices/virtual/tty/" + kernelName;
+    QVERIFY(root.mkpath(node) && root.mkpath("class/tty") && root.mkpath("dev/char")
+        && root.mkpath("devices/platform/serial0"));
+    QVERIFY(QFile::link(root.filePath("class/tty"), root.filePath(node + "/subsystem")));
+    if (withDevice)
+        QVERIFY(QFile::link(root.filePath("devices/platform/serial0"), root.filePath(node + "/device")));
+    struct stat null;
+    QVERIFY(::stat("/dev/null", &null) == 0);
+    const QString number = QString("%1:%2").arg(major(null.st_rdev)).arg(minor(null.st_rdev));
+    QVERIFY(QFile::link(root.filePath(node), root.filePath("dev/char/" + number)));
+
     QString whyNot;
-    const bool passes = slaveReady && QFile::link(slave, dir.filePath("ttyV0"))
-        && portSettings_mayBeSerialDevice(dir.path(), "ttyV0", &whyNot);
-    ::close(master);
-    QVERIFY2(passes, qPrintable(slave + ": " + whyNot));
+    QCOMPARE(portSettings_mayBeSerialDevice("/dev", "null", &whyNot, sysfs.path()), passes);
+    QCOMPARE(whyNot,
+        passes ? QString() : QString("\"/dev/null\" is not a serial device: a tty with no device behind it"));
 }
 
 void TestPortSettings::save_data()
@@ -249,8 +324,15 @@ void TestPortSettings::save()
     QCOMPARE(portSettings_save(path, record, &whyNot), whyNotStarts.isEmpty());
     QCOMPARE(whyNot.left(whyNotStarts.size()), whyNotStarts);
 
-    if (whyNotStarts.isEmpty())
+    if (whyNotStarts.isEmpty()) {
         QCOMPARE(contentOf(path), record);
+        // Made like any new file: 0666 less the umask.
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        struct stat status;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        QCOMPARE(mode_t(status.st_mode & 0777), mode_t(0666 & ~umask));
+    }
     if (linked) {
         // The link and whatever it leads to stay as they were.
         QCOMPARE(QFileInfo(path).symLinkTarget(), target);

@@ -1,15 +1,22 @@
-// The port settings file when the program dies in the middle of a save, and
-// on a full disk: it holds the old record or the new one, byte for byte, and
-// is never missing, empty or mixed. Temporary files of killed saves do not
-// pile up: each save removes what the ones before it left.
+// The port settings file when the program dies in the middle of a save, on a
+// full disk, and while someone swaps a link into its place: it holds the old
+// record or the new one, byte for byte, and is never missing, empty or mixed;
+// no file outside its folder is ever written. Temporary files of killed saves
+// do not pile up: each save removes what the ones before it left.
 #include "port_settings.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +35,85 @@ QStringList leftOver(const QTemporaryDir& dir)
     return names;
 }
 
+// While armed, swaps a symbolic link to `target` into <folder>/comport.csv on
+// every event in the folder, from its own thread. Events on that name and on
+// its own link's are left alone: answering its own swaps would never end.
+class LinkSwapper
+{
+public:
+    LinkSwapper(const QString& folder, const QString& target)
+        : m_link(QFile::encodeName(folder + "/swap.lnk"))
+        , m_place(QFile::encodeName(folder + "/comport.csv"))
+        , m_target(QFile::encodeName(target))
+        , m_inotify(::inotify_init1(IN_CLOEXEC))
+        , m_stop(::eventfd(0, EFD_CLOEXEC))
+    {
+        m_ready = m_inotify >= 0 && m_stop >= 0
+            && ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(), IN_ALL_EVENTS) >= 0;
+        m_thread.reset(QThread::create([this] { run(); }));
+        if (m_ready)
+            m_thread->start();
+    }
+    ~LinkSwapper()
+    {
+        const quint64 stop = 1;
+        if (::write(m_stop, &stop, sizeof stop) == sizeof stop)
+            m_thread->wait();
+        ::close(m_inotify);
+        ::close(m_stop);
+    }
+    LinkSwapper(const LinkSwapper&) = delete;
+    LinkSwapper& operator=(const LinkSwapper&) = delete;
+
+    bool isReady() const { return m_ready; }
+    // Once disarmed, no swap is under way and none follows.
+    void setArmed(bool armed)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_armed = armed;
+    }
+    int swaps()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_swaps;
+    }
+
+private:
+    void run()
+    {
+        pollfd waitFor[] = { { m_inotify, POLLIN, 0 }, { m_stop, POLLIN, 0 } };
+        alignas(inotify_event) char events[4096];
+        while (::poll(waitFor, 2, -1) > 0 && !(waitFor[1].revents & POLLIN)) {
+            const ssize_t size = ::read(m_inotify, events, sizeof events);
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                const QByteArray name(event->len > 0 ? event->name : "");
+                if (name != "comport.csv" && name != "swap.lnk")
+                    swap();
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+    void swap()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_armed && ::symlink(m_target.constData(), m_link.constData()) == 0
+            && ::rename(m_link.constData(), m_place.constData()) == 0)
+            ++m_swaps;
+    }
+
+    const QByteArray m_link;
+    const QByteArray m_place;
+    const QByteArray m_target;
+    const int m_inotify;
+    const int m_stop;
+    bool m_ready = false;
+    QScopedPointer<QThread> m_thread;
+    QMutex m_mutex;
+    bool m_armed = false;
+    int m_swaps = 0;
+};
+
 } // namespace
 
 class TestPortSettingsCrash : public QObject
@@ -38,6 +124,7 @@ private slots:
     void killedWhileSaving();
     void fullDisk_data();
     void fullDisk();
+    void linkSwappedInMidSave();
 };
 
 void TestPortSettingsCrash::killedWhileSaving()
@@ -48,9 +135,7 @@ void TestPortSettingsCrash::killedWhileSaving()
         portSettings_toRecord("ttymxc2", 2) };
     QString whyNot;
     QVERIFY(portSettings_save(path, records[1], &whyNot));
-    // What killed saves of an earlier run left. The kills below seldom leave
-    // one: where the file system allows, the temporary file gets its name
-    // only just before the rename.
+    // What killed saves of an earlier run left.
     const QStringList earlier { "comport.csv.aB3xYz", "comport.csv.Qw7er9" };
     for (const QString& name : earlier) {
         QFile file(dir.filePath(name));
@@ -128,6 +213,62 @@ void TestPortSettingsCrash::fullDisk()
     QCOMPARE(saver.readAllStandardOutput().trimmed(), whyNot);
     QCOMPARE(contentOf(path), whyNot.isEmpty() ? portSettings_toRecord("ttymxc2", 2) : old);
     QCOMPARE(leftOver(dir), QStringList());
+}
+
+// A link swapped into the file's place at any moment of a save is replaced
+// or refused, never written through: the file it leads to stays as it was.
+void TestPortSettingsCrash::linkSwappedInMidSave()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.filePath("comport.csv");
+    const QString outside = elsewhere.filePath("comport.csv");
+    const QByteArray outsideBytes("another program's file");
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly) && outsideFile.write(outsideBytes) == outsideBytes.size());
+    outsideFile.close();
+    const QByteArray records[] = { portSettings_toRecord("ttyUSB0", 1),
+        portSettings_toRecord("ttymxc2", 2) };
+    LinkSwapper swapper(dir.path(), outside);
+    QVERIFY(swapper.isReady());
+
+    const int saves = 500;
+    int stored = 0;
+    int refused = 0;
+    for (int n = 0; n < saves; ++n) {
+        // A link left by the last round would only be refused again.
+        if (QFileInfo(path).isSymLink())
+            QVERIFY(QFile::remove(path));
+        const QByteArray& record = records[n % 2];
+        QString whyNot;
+        swapper.setArmed(true);
+        const bool saved = portSettings_save(path, record, &whyNot);
+        swapper.setArmed(false);
+
+        const QString round = QString("save %1: %2").arg(n).arg(whyNot);
+        const QFileInfo place(path);
+        if (saved) {
+            ++stored;
+            QVERIFY2(whyNot.isEmpty(), qPrintable(round));
+            // The new record, unless a link came after the rename.
+            QVERIFY2(place.isSymLink() ? place.symLinkTarget() == outside : contentOf(path) == record,
+                qPrintable(round));
+        } else {
+            ++refused;
+            QVERIFY2(whyNot == "the file is a symbolic link" && place.isSymLink(), qPrintable(round));
+        }
+        QVERIFY2(contentOf(outside) == outsideBytes, qPrintable(round));
+        QVERIFY2(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                     | QDir::NoDotAndDotDot) == QStringList { "comport.csv" },
+            qPrintable(round));
+    }
+    QCOMPARE(leftOver(dir), QStringList());
+    const int swaps = swapper.swaps();
+    // Without swaps this proves nothing.
+    QVERIFY(swaps > 0);
+    qInfo("%d saves while a link was swapped in %d times: %d stored, %d refused as a link; "
+          "the file outside unchanged",
+        saves, swaps, stored, refused);
 }
 
 QTEST_GUILESS_MAIN(TestPortSettingsCrash)

@@ -70,7 +70,7 @@ void TestWinComPortSettings::connectOpensWhenSaveFails_data()
     QTest::addColumn<QString>("lineStarts");
 
     const QString notStored = "VimbroGui: port settings not stored: ";
-    QTest::newRow("a folder") << false << QByteArray() << notStored + "cannot open: ";
+    QTest::newRow("a folder") << false << QByteArray() << notStored + "cannot rename: Is a directory";
     QTest::newRow("link to a file elsewhere")
         << true << earlier << notStored + "the file is a symbolic link";
     QTest::newRow("link to a missing file")
@@ -142,8 +142,9 @@ void TestWinComPortSettings::firstStepReadsOnlyUsableRecord_data()
         << QStringList { notUsed + "\"/dev/null\" is not a serial device: class \"mem\"",
                defaults };
     QTest::newRow("port is /dev/tty, a terminal")
-        << FileKind::Regular << QByteArray("s,5,115200,tty,2,")
-        << "dc_openSerial(5, 115200, tty, 1)" << QStringList {};
+        << FileKind::Regular << QByteArray("s,5,115200,tty,2,") << openDefault
+        << QStringList { notUsed + "\"/dev/tty\" is not a serial device: a tty with no device behind it",
+               defaults };
     QTest::newRow("port has no device yet")
         << FileKind::Regular << QByteArray("s,5,115200,ttyNoSuchAdapter0,2,")
         << "dc_openSerial(5, 115200, ttyNoSuchAdapter0, 1)" << QStringList {};
