@@ -13,6 +13,8 @@
 // With a lag: a step timer starts a little after its tick (the tick's own
 // work), so on an exact grid it is still active one period later and each
 // wait takes one tick more. Both courses are printed; the floor is the first.
+#include "link_timing.h"
+
 #include <cstdio>
 
 namespace {
@@ -25,20 +27,21 @@ struct Step
 };
 
 const Step steps[] = {
-    { "step 0: open the port", false, 100 },
-    { "step 1: port is open", true, 100 },
-    { "step 2: request a test answer", true, 100 },
-    { "step 3: test answer is there", true, 100 },
-    { "step 4: automatic requests on", false, 2000 },
+    { "step 0: open the port", false, stepWaitMs },
+    { "step 1: port is open", true, stepWaitMs },
+    { "step 2: request a test answer", true, stepWaitMs },
+    { "step 3: test answer is there", true, stepWaitMs },
+    { "step 4: automatic requests on", false, dataWaitMs },
     { "step 5: DC data valid, \"VimbroGui: DC is connected\"", true, 0 },
 };
 
-const long tickMs = 100;
+const long tickMs = chainTickMs;
 
 // Returns the time of "DC is connected"; prints the course when asked.
 long play(double lagMs, bool print)
 {
-    double timerRunsOutAt = 2000 + lagMs;
+    // The constructor's start of the step timer.
+    double timerRunsOutAt = dataWaitMs + lagMs;
     if (print)
         std::printf(
             "tick  time_ms  what\n%4d  %7ld  work_ini (navigation buttons off)\n", 1, tickMs);

@@ -1,8 +1,10 @@
 #include "service_notifier.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <systemd/sd-daemon.h>
@@ -30,16 +32,23 @@ QByteArray notifySocketAddress()
 
 } // namespace
 
-ServiceNotifier::ServiceNotifier(QObject* parent)
+ServiceNotifier::ServiceNotifier(QObject* parent, Clock clock)
     : QObject(parent)
     , socketAddress(notifySocketAddress())
+    , clock(std::move(clock))
 {
+    if (!this->clock) {
+        sinceStart.start();
+        this->clock = [this] { return sinceStart.nsecsElapsed(); };
+    }
     if (socketAddress.isEmpty())
         return;
     socketFd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     uint64_t usec = 0;
+    // An interval beyond what nanoseconds can count (about 292 years) is as good as none.
+    const uint64_t longestUs = uint64_t(std::numeric_limits<qint64>::max()) / 1000;
     if (socketFd >= 0 && sd_watchdog_enabled(0, &usec) > 0)
-        pingIntervalNs = qint64(usec) * 1000 / 2;
+        pingIntervalNs = qint64(std::min(usec, longestUs)) * 1000 / 2;
 }
 
 ServiceNotifier::~ServiceNotifier()
@@ -66,12 +75,13 @@ void ServiceNotifier::pingWatchdog()
 {
     if (pingIntervalNs == 0)
         return;
-    if (sinceLastPing.isValid() && sinceLastPing.nsecsElapsed() < pingIntervalNs)
+    const qint64 now = clock();
+    if (lastPingNs >= 0 && now - lastPingNs < pingIntervalNs)
         return;
     pingPending = true;
     // A ping that did not go out is tried again on the next tick.
     if (sendPending())
-        sinceLastPing.start();
+        lastPingNs = now;
 }
 
 void ServiceNotifier::setStatus(const QString& text)

@@ -12,15 +12,19 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class ServiceNotifier : public QObject
 {
     Q_OBJECT
 
 public:
+    // Nanoseconds on a monotonic clock.
+    using Clock = std::function<qint64()>;
+
     // The unit's settings are read here, once: they do not change while the
-    // program runs.
-    explicit ServiceNotifier(QObject* parent = nullptr);
+    // program runs. Without a clock the notifier keeps its own.
+    explicit ServiceNotifier(QObject* parent = nullptr, Clock clock = {});
     ~ServiceNotifier() override;
 
     // The status line as last set, whether or not it could be sent yet.
@@ -44,7 +48,9 @@ private:
     int socketFd = -1;
     QByteArray socketAddress;
     qint64 pingIntervalNs = 0;
-    QElapsedTimer sinceLastPing;
+    QElapsedTimer sinceStart;
+    Clock clock;
+    qint64 lastPingNs = -1;
     QString status;
     QString note;
     QString sentLine;

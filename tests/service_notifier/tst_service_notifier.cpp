@@ -5,16 +5,15 @@
 #include "notify_socket.h"
 #include "service_notifier.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QtTest>
+#include <limits>
 
 namespace {
 const int intervalUs = 1000000;
-const int halfIntervalMs = intervalUs / 2000;
 } // namespace
 
-class tst_Supervision : public QObject
+class TestServiceNotifier : public QObject
 {
     Q_OBJECT
 
@@ -35,27 +34,37 @@ private slots:
         QCOMPARE(socket->receive(5000), QByteArray("READY=1"));
     }
 
-    void tickPingsAtMostOncePerHalfInterval()
+    void pingsAtMostOncePerHalfInterval_data()
     {
-        ServiceNotifier notifier;
-        QElapsedTimer sinceFirstPing;
-        sinceFirstPing.start();
+        QTest::addColumn<QByteArray>("watchdogUs");
+        QTest::addColumn<qint64>("halfIntervalNs");
+
+        QTest::newRow("1 s") << QByteArray::number(intervalUs) << qint64(intervalUs) * 500;
+        // Too long to count in nanoseconds: clamped, so never a ping on every tick.
+        const qint64 longest = std::numeric_limits<qint64>::max() / 1000 * 500;
+        QTest::newRow("10^16 us") << QByteArray("10000000000000000") << longest;
+        QTest::newRow("largest") << QByteArray("18446744073709551614") << longest;
+    }
+
+    void pingsAtMostOncePerHalfInterval()
+    {
+        QFETCH(QByteArray, watchdogUs);
+        QFETCH(qint64, halfIntervalNs);
+        qputenv("WATCHDOG_USEC", watchdogUs);
+        qint64 now = 1000;
+        ServiceNotifier notifier(nullptr, [&now] { return now; });
+
         notifier.pingWatchdog();
         QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1"));
-
+        now += halfIntervalNs - 1;
         notifier.pingWatchdog();
         notifier.pingWatchdog();
-        if (sinceFirstPing.elapsed() < halfIntervalMs)
-            QCOMPARE(socket->receive(0), QByteArray());
+        QCOMPARE(socket->pending(), QList<QByteArray>());
 
         // The next ping comes from a tick once half the interval is over.
-        bool pinged = false;
-        while (!pinged && sinceFirstPing.elapsed() < 10 * halfIntervalMs) {
-            notifier.pingWatchdog();
-            pinged = socket->receive(10) == "WATCHDOG=1";
-        }
-        QVERIFY(pinged);
-        QVERIFY(sinceFirstPing.elapsed() >= halfIntervalMs);
+        now += 1;
+        notifier.pingWatchdog();
+        QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1"));
     }
 
     void statusSentWhenItChanges_data()
@@ -133,5 +142,5 @@ private:
     std::unique_ptr<NotifySocket> socket;
 };
 
-QTEST_GUILESS_MAIN(tst_Supervision)
+QTEST_GUILESS_MAIN(TestServiceNotifier)
 #include "tst_service_notifier.moc"
