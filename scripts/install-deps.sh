@@ -6,4 +6,4 @@ set -euo pipefail
 
 install_missing_packages build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools \
     libqt5serialport5-dev libsystemd-dev fonts-dejavu-core xvfb xauth \
-    x11-utils imagemagick valgrind "$@"
+    x11-utils imagemagick valgrind systemd "$@"

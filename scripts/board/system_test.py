@@ -6,6 +6,7 @@ ends the run. The board figures go to <work dir>/figures/board.md.
 
     system_test.py <image dir> <work dir> <package.deb>...
 """
+import base64
 import os
 import re
 import shutil
@@ -114,6 +115,12 @@ def main():
                   critical=False)
         run.check("vimbro-gui.service stopped by dvimbro.service (Conflicts=)",
                   lambda: conflict(b))
+        run.check("switch between the units both ways: the other program has ended before "
+                  "this one starts", lambda: switch(b))
+        run.check("sandbox: the program runs as vimbro, with no capabilities, under a "
+                  "system call filter", lambda: identity(b), critical=False)
+        run.check("sandbox: the unit opens the serial port, not the card, /dev/mem or "
+                  "another terminal", lambda: probe(b), critical=False)
         run.check("systemctl kill -s KILL: restarted, connects again", lambda: kill(b, fig))
         run.check("kill -STOP: watchdog restart, connects again", lambda: stop(b, fig))
         run.check("comport.csv record is what the next start opens", lambda: record(b),
@@ -191,6 +198,67 @@ def conflict(b):
     state = b.show("vimbro-gui.service", "ActiveState")["ActiveState"]
     expect(state in ("inactive", "failed"), f"vimbro-gui.service is {state}")
     return None
+
+
+def switch(b):
+    took = []
+    for start, other in (("vimbro-gui.service", UNIT), (UNIT, "vimbro-gui.service")):
+        b.must(f"systemctl start {start}", timeout=180)
+        connected_after_start(b, start)
+        ended = int(b.show(other, "InactiveEnterTimestampMonotonic")
+                    ["InactiveEnterTimestampMonotonic"]) / 1e6
+        _, started = b.main_start(start)
+        expect(0 < ended <= started,
+               f"{other} inactive at {ended:.2f} s, {start} started at {started:.2f} s")
+        took.append(f"{other} ended {started - ended:.2f} s before {start} started")
+    return ", ".join(took)
+
+
+def identity(b):
+    pid, _ = b.main_start(UNIT)
+    status = b.must(f"grep -E '^(Uid|CapEff|CapBnd|NoNewPrivs|Seccomp):' /proc/{pid}/status")
+    f = {k: v.split() for k, v in (line.split(":", 1) for line in status.splitlines())}
+    user = b.must(f"id -nu {f['Uid'][0]}").strip()
+    expect(user == "vimbro", f"runs as {user}")
+    expect(int(f["CapEff"][0], 16) == 0 and int(f["CapBnd"][0], 16) == 0,
+           f"capabilities {f['CapEff']} {f['CapBnd']}")
+    expect(f["Seccomp"] == ["2"] and f["NoNewPrivs"] == ["1"], f"seccomp {f['Seccomp']}, "
+           f"no new privileges {f['NoNewPrivs']}")
+    groups = b.must(f"id -nG {user}").split()
+    expect("dialout" in groups, f"groups {groups}")
+    rating = b.must(f"systemd-analyze security {UNIT} | tail -n1").strip()
+    return f"user {user} ({' '.join(groups)}), CapEff 0, seccomp filter; {rating}"
+
+
+# Run before the program, as the program: ExecStartPre shares its user, its
+# namespaces and its device policy. $$ is systemd's escape of $.
+PROBE_DROP_IN = "/run/systemd/system/dvimbro.service.d/probe.conf"
+PROBE = ("[Service]\nExecStartPre=/bin/sh -c 'for d in {devices}; do "
+         "if dd if=/dev/null of=/dev/$$d count=0 oflag=nonblock conv=nocreat,notrunc "
+         "2>/dev/null; then echo probe opened $$d; else echo probe denied $$d; fi; done'\n")
+
+
+def probe(b):
+    card = re.sub(r"p\d+$", "", b.must("findmnt -no SOURCE /").strip()).removeprefix("/dev/")
+    # The DC's port; the card, the memory, a virtual terminal and the login's console.
+    devices = ["ttymxc2", card, "mem", "tty1", "ttymxc1"]
+    drop_in = PROBE.format(devices=" ".join(devices))
+    encoded = base64.b64encode(drop_in.encode()).decode()
+    b.must(f"mkdir -p {os.path.dirname(PROBE_DROP_IN)} && "
+           f"echo {encoded} | base64 -d >{PROBE_DROP_IN} && systemctl daemon-reload")
+    try:
+        t = b.uptime()
+        b.must(f"systemctl restart {UNIT}", timeout=180)
+        connected_after_start(b, UNIT, after=t)
+        out = b.must(f"journalctl -b -u {UNIT} -o cat --no-pager | grep '^probe ' | tail -n "
+                     f"{len(devices)}")
+    finally:
+        b.must(f"rm -f {PROBE_DROP_IN} && systemctl daemon-reload")
+        b.must(f"systemctl restart {UNIT}", timeout=180)
+    seen = dict(reversed(line.split()[1:3]) for line in out.splitlines())
+    expected = {d: "opened" if d == "ttymxc2" else "denied" for d in devices}
+    expect(seen == expected, f"probe saw {seen}")
+    return ", ".join(f"{d} {seen[d]}" for d in devices)
 
 
 def kill(b, fig):
