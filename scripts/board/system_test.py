@@ -121,6 +121,8 @@ def main():
                   "system call filter", lambda: identity(b), critical=False)
         run.check("sandbox: the unit opens the serial port, not the card, /dev/mem or "
                   "another terminal", lambda: probe(b), critical=False)
+        run.check("a drop-in of docs/sandbox.md widens the sandbox: a USB serial adapter's "
+                  "class allowed", lambda: relaxed(b), critical=False)
         run.check("systemctl kill -s KILL: restarted, connects again", lambda: kill(b, fig))
         run.check("kill -STOP: watchdog restart, connects again", lambda: stop(b, fig))
         run.check("comport.csv record is what the next start opens", lambda: record(b),
@@ -259,6 +261,23 @@ def probe(b):
     expected = {d: "opened" if d == "ttymxc2" else "denied" for d in devices}
     expect(seen == expected, f"probe saw {seen}")
     return ", ".join(f"{d} {seen[d]}" for d in devices)
+
+
+def relaxed(b):
+    drop_in = "/etc/systemd/system/dvimbro.service.d/usb-serial.conf"
+    b.must(f"mkdir -p {os.path.dirname(drop_in)} && printf '[Service]\\n"
+           f"DeviceAllow=char-ttyUSB rw\\nDeviceAllow=char-ttyACM rw\\n' >{drop_in} && "
+           "systemctl daemon-reload")
+    try:
+        t = b.uptime()
+        b.must(f"systemctl restart {UNIT}", timeout=180)
+        connected_after_start(b, UNIT, after=t)
+        allowed = b.show(UNIT, "DeviceAllow")["DeviceAllow"]
+    finally:
+        b.must(f"rm -f {drop_in} && systemctl daemon-reload")
+        b.must(f"systemctl restart {UNIT}", timeout=180)
+    expect("char-ttyUSB rw" in allowed and "char-ttymxc rw" in allowed, f"DeviceAllow={allowed}")
+    return f"DeviceAllow={allowed}"
 
 
 def kill(b, fig):
