@@ -107,10 +107,14 @@ def main():
     try:
         run.check("boot to the shell on the serial console",
                   lambda: f"{b.power_on():.0f} s")
+        run.check("the state an earlier package left: a record root stored", lambda: earlier(b))
         run.check("dpkg -i both packages", lambda: install(b))
         run.check("vimbro-gui.service without a display: connects, says so", lambda: gui_unit(b))
         run.check("enable dvimbro.service: connects, active after READY",
                   lambda: daemon_unit(b, fig))
+        run.check("upgrade: the record root stored is opened, the folder handed to vimbro, "
+                  "and the runner's save as vimbro replaces the record", lambda: upgraded(b),
+                  critical=False)
         run.check("status line (STATUS=) tells the link's state", lambda: status_line(b),
                   critical=False)
         run.check("vimbro-gui.service stopped by dvimbro.service (Conflicts=)",
@@ -141,6 +145,26 @@ def main():
     if not run.stopped:
         write_figures(fig, run.failed, os.path.join(work, "figures", "board.md"))
     return 1 if run.failed else 0
+
+
+def earlier(b):
+    # The units of 1.0.0 ran as root: root's folders and root's record.
+    b.must(f"mkdir -p {STATE_DIR}/work && printf '%s' '{RECORD}' >{SETTINGS}")
+    return b.must(f"stat -c '%U %a %n' {STATE_DIR} {SETTINGS}").replace("\n", ", ")
+
+
+def upgraded(b):
+    pid, _ = b.main_start(UNIT)
+    out = b.must(f"journalctl -b _PID={pid} -o cat --no-pager | grep -F 'simdc: opening'")
+    opened = set(re.findall(r'opening "([^"]*)"', out))
+    expect(opened == {"ttymxc0"}, f"the simulated DC opened {opened or 'nothing'}")
+    owners = b.must(f"stat -c %U {STATE_DIR} {STATE_DIR}/work {SETTINGS}").split()
+    expect(set(owners) == {"vimbro"}, f"owners {owners}")
+    b.must(f"setpriv --reuid=vimbro --regid=vimbro --init-groups {SAVER} {SETTINGS} once 4096")
+    content = b.must(f"cat {SETTINGS}")
+    expect(content.strip() == "s,5,115200,ttymxc2,2,", f"comport.csv now {content!r}")
+    b.must(f"printf '%s' '{RECORD}' >{SETTINGS}")
+    return "the stored ttymxc0 opened, owner vimbro, the save as vimbro stored"
 
 
 def install(b):
