@@ -7,6 +7,7 @@
 #
 #   bash scripts/bench.sh [--soak-minutes N]   (default 2; 0 skips the soak)
 #   bash scripts/bench.sh --only tick-cost     only the instructions per update
+#   bash scripts/bench.sh --only tick-gaps     only the gaps between chain ticks
 #
 # Programs run on a private Xvfb display (BENCH_DISPLAY, default the first
 # free one) with the xcb platform, from a fresh working folder, so
@@ -17,14 +18,14 @@ bash scripts/install-deps.sh
 . scripts/lib/xvfb.sh
 
 soak_minutes=2
-parts="main tick-cost"
-usage="usage: $0 [--soak-minutes N] [--only tick-cost]"
+parts="main tick-cost tick-gaps"
+usage="usage: $0 [--soak-minutes N] [--only tick-cost|tick-gaps]"
 while [ $# -gt 0 ]; do
     case $1 in
     --soak-minutes) soak_minutes=$2; shift 2 ;;
     --only)
         case ${2:-} in
-        tick-cost) parts=$2 ;;
+        tick-cost | tick-gaps) parts=$2 ;;
         *) echo "$usage" >&2; exit 2 ;;
         esac
         shift 2 ;;
@@ -44,6 +45,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_
 targets=()
 wants main && targets+=(bench_launch bench_floor minimal_window console_window soak VimbroGUI dVimbro)
 wants tick-cost && targets+=(console_window vimbro_harness)
+wants tick-gaps && targets+=(tick_gaps slow_sync)
 cmake --build "$build" -j2 --target "${targets[@]}"
 launch=$build/bench/bench_launch
 out=$build/bench-out
@@ -115,6 +117,16 @@ if wants tick-cost; then
     }
     callgrind_ticks gui "$build/bench/vimbro_harness"
     callgrind_ticks reference "$build/bench/console_window"
+fi
+
+if wants tick-gaps; then
+    # Clicks on a timer of their own while every chain tick is timestamped;
+    # each sync slowed down by 300 ms, as on a slow flash medium.
+    echo "== gaps between chain ticks: 100 connects with slow syncs, 100 refreshes"
+    rm -f ../comport.csv
+    LD_PRELOAD=$build/bench/libslow_sync.so "$build/bench/tick_gaps" --connects 100 \
+        >/dev/null 2>"$out/tick-gaps-connect.log"
+    "$build/bench/tick_gaps" --refreshes 100 >/dev/null 2>"$out/tick-gaps-refresh.log"
 fi
 
 if wants main && [ "$soak_minutes" != 0 ]; then

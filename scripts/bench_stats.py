@@ -2,11 +2,11 @@
 """The benchmark's figures from the raw output scripts/bench.sh leaves in its
 output folder: medians, ratios to the references of the same run, verdicts
 against the targets and where the connected ticks go (callgrind). Prints the
-table and writes the fragments bench.md, floor.md and tick-cost.md (those of
-the parts measured) for scripts/figures.py.
+table and writes the fragments bench.md, floor.md, tick-cost.md and
+tick-gaps.md (those of the parts measured) for scripts/figures.py.
 
     python3 scripts/bench_stats.py <output folder> <figures folder> <repository root>
-        --runs N --cpu-turns N --hold-ticks N --soak-minutes N [--parts "main tick-cost"]
+        --runs N --cpu-turns N --hold-ticks N --soak-minutes N [--parts "main tick-cost tick-gaps"]
 """
 import argparse
 import glob
@@ -182,6 +182,22 @@ def tick_cost(out, root):
     return rows, fragment
 
 
+def tick_gaps(out):
+    """The longest and the 99th percentile gap between chain ticks while
+    clicking, against the goal of no gap over 150 ms."""
+    rows = [
+        "| Clicks, on a timer of their own | Ticks | Longest gap | 99th percentile | Goal: no gap over | |",
+        "|---|---|---|---|---|---|",
+    ]
+    for name, what in [("connect", "100 Connects (disconnect/connect pairs), each sync 300 ms slower"),
+                       ("refresh", "100 port list refreshes")]:
+        marks = bench_marks(os.path.join(out, f"tick-gaps-{name}.log"))
+        longest = "%.0f" % marks["max_gap_ms"]
+        rows.append(f"| {what} | {marks['ticks']:.0f} | {longest} ms | {marks['p99_gap_ms']:.0f} ms "
+                    f"| 150 ms | {verdict(longest, 150)} |")
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("out")
@@ -191,7 +207,7 @@ def main():
     parser.add_argument("--cpu-turns", type=int, required=True)
     parser.add_argument("--hold-ticks", type=int, required=True)
     parser.add_argument("--soak-minutes", type=int, required=True)
-    parser.add_argument("--parts", default="main tick-cost")
+    parser.add_argument("--parts", default="main tick-cost tick-gaps")
     args = parser.parse_args()
     parts = args.parts.split()
 
@@ -220,6 +236,11 @@ def main():
         print()
         print("\n".join(rows))
         write("tick-cost.md", [machine, ""] + fragment)
+    if "tick-gaps" in parts:
+        rows = tick_gaps(args.out)
+        print()
+        print("\n".join(rows))
+        write("tick-gaps.md", [machine, ""] + rows)
     print(f"\nfigures written to {args.figures}/ (python3 scripts/figures.py shows them against the docs)")
 
 
