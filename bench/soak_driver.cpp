@@ -1,4 +1,5 @@
 #include "soak_driver.h"
+#include "captioned_button.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,14 +28,6 @@ long procStatusKib(const QByteArray& field)
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     }
     return -1;
-}
-
-QPushButton* buttonCaptioned(QWidget* window, const QString& caption)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == caption)
-            return button;
-    return nullptr;
 }
 
 // Bytes the program holds on the heap: apart from resident memory, which also
@@ -71,8 +64,8 @@ SoakDriver::SoakDriver(QWidget* window, const SoakPlan& plan, QObject* parent)
 
 void SoakDriver::begin()
 {
-    refreshButton = buttonCaptioned(window, QStringLiteral("&refresh"));
-    connectButton = buttonCaptioned(window, QStringLiteral("&Connect"));
+    refreshButton = captionedButton(window, QStringLiteral("&refresh"));
+    connectButton = captionedButton(window, QStringLiteral("&Connect"));
     console = window->findChild<QPlainTextEdit*>();
     if (!refreshButton || !connectButton || !console) {
         std::printf("soak FAIL: refresh button, connect button or console not found\n");

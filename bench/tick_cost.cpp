@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTimer>
 #include <sys/resource.h>
 
@@ -28,17 +29,24 @@ double processCpuMs()
 
 } // namespace
 
-TickCost::TickCost(QTimer* tick, QPlainTextEdit* console, const QString& startLine,
-    int settleTicks, int ticks, QObject* parent)
+TickCost::TickCost(QTimer* tick, QPlainTextEdit* console, const QString& startLine, int settleTicks,
+    int ticks, QObject* parent)
     : QObject(parent)
     , settleTicks(settleTicks)
     , ticks(ticks)
 {
     connect(tick, &QTimer::timeout, this, &TickCost::onTick);
-    connect(console->document(), &QTextDocument::contentsChange, this, [this] {
-        if (counted >= 0)
-            ++consoleChanges;
-    });
+    QTextDocument* document = console->document();
+    connect(document, &QTextDocument::contentsChange, this,
+        [this, document](int position, int, int added) {
+            if (counted < 0 || added == 0)
+                return;
+            // Emitted before the oldest blocks go, so both ends are there.
+            const int lines = document->findBlock(position + added).blockNumber()
+                - document->findBlock(position).blockNumber();
+            consoleLines += lines;
+            linesThisTick = linesThisTick || lines > 0;
+        });
     if (startLine.isEmpty())
         started = true;
     else
@@ -55,10 +63,13 @@ void TickCost::onTick()
         counted = 0;
         CALLGRIND_ZERO_STATS;
         CALLGRIND_START_INSTRUMENTATION;
+        linesThisTick = false;
         cpuStartMs = processCpuMs();
         wallStartMs = benchMsSinceStart();
         return;
     }
+    ticksWithLines += linesThisTick ? 1 : 0;
+    linesThisTick = false;
     if (++counted < ticks)
         return;
     CALLGRIND_STOP_INSTRUMENTATION;
@@ -66,7 +77,8 @@ void TickCost::onTick()
     const double cpuMs = processCpuMs() - cpuStartMs;
     const double wallMs = benchMsSinceStart() - wallStartMs;
     benchMark("ticks", counted);
-    benchMark("console_changes", consoleChanges);
+    benchMark("console_lines", consoleLines);
+    benchMark("ticks_with_lines", ticksWithLines);
     benchMark("cpu_ms", cpuMs);
     benchMark("span_ms", wallMs);
     benchMark("cpu_per_tick_us", cpuMs * 1000 / counted);

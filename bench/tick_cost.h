@@ -3,7 +3,8 @@
 // few ticks settle, then counts the
 // process's CPU time (all threads) over a number of ticks. Under callgrind
 // (--instr-atstart=no) it switches instrumentation on for exactly that span,
-// so the profile holds only connected ticks.
+// so the profile holds only connected ticks. It also counts the console's new
+// lines, so that a cost can be given per update (a pair of traffic lines).
 #ifndef TICK_COST_H
 #define TICK_COST_H
 
@@ -27,7 +28,11 @@ private:
     int ticks;
     bool started = false;
     int counted = -1;
-    int consoleChanges = 0; // edits of the console: traffic did reach it
+    // Lines the console gained and ticks that brought any: a tick carries
+    // no, one or two traffic updates by a millisecond of timing.
+    int consoleLines = 0;
+    int ticksWithLines = 0;
+    bool linesThisTick = false;
     double cpuStartMs = 0;
     double wallStartMs = 0;
 };

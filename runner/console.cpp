@@ -5,7 +5,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 Console::Console(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -61,9 +63,24 @@ void Console::putText(QString text)
     // the selection. One insertion is one layout pass, not two.
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(bounded(text) + QLatin1Char('\n'));
+    const QString lines = bounded(text) + QLatin1Char('\n');
+    end.insertText(lines);
+    keepShapedGlyphs(lines.count(QLatin1Char('\n')));
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+void Console::keepShapedGlyphs(int newLines)
+{
+    // Qt drops a line's shaped glyphs after each paint unless its layout
+    // caches them, and the whole view repaints with every line: without it
+    // every visible line is shaped again on each update. The cache goes with
+    // its block when the line limit drops the block. Long lines (dumps, not
+    // the steady traffic) are left out, as their glyphs would cost megabytes;
+    // so is the empty last block, which the next text fills.
+    for (QTextBlock block = document()->lastBlock().previous(); block.isValid() && newLines-- > 0;
+         block = block.previous())
+        block.layout()->setCacheEnabled(block.length() <= maxCachedLineLength);
 }
 
 QString Console::bounded(const QString& text)

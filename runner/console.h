@@ -18,6 +18,8 @@ public:
     static constexpr int maxLines = 100;
     // Far above any real traffic line; what is longer ends in "…".
     static constexpr int maxLineLength = 1024;
+    // Lines up to this length keep their shaped glyphs between paints.
+    static constexpr int maxCachedLineLength = 128;
 
     void putText(QString text);
     void putData(const QByteArray& data);
@@ -27,6 +29,7 @@ protected:
 
 private:
     static void paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* widget);
+    void keepShapedGlyphs(int newLines);
     static QString bounded(const QString& text);
 };
 

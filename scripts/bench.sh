@@ -6,6 +6,8 @@
 # launches; scripts/bench_stats.py makes the figures of the raw output.
 #
 #   bash scripts/bench.sh [--soak-minutes N]   (default 2; 0 skips the soak)
+#   bash scripts/bench.sh --only tick-cost     only the instructions per update
+#   bash scripts/bench.sh --only tick-gaps     only the gaps between chain ticks
 #
 # Programs run on a private Xvfb display (BENCH_DISPLAY, default the first
 # free one) with the xcb platform, from a fresh working folder, so
@@ -16,20 +18,35 @@ bash scripts/install-deps.sh
 . scripts/lib/xvfb.sh
 
 soak_minutes=2
+parts="main tick-cost tick-gaps"
+usage="usage: $0 [--soak-minutes N] [--only tick-cost|tick-gaps]"
 while [ $# -gt 0 ]; do
     case $1 in
     --soak-minutes) soak_minutes=$2; shift 2 ;;
-    *) echo "usage: $0 [--soak-minutes N]" >&2; exit 2 ;;
+    --only)
+        case ${2:-} in
+        tick-cost | tick-gaps) parts=$2 ;;
+        *) echo "$usage" >&2; exit 2 ;;
+        esac
+        shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
     esac
 done
+wants() { [[ " $parts " == *" $1 "* ]]; }
 
 root=$PWD
 build=$root/build-bench
 runs=5
+cpu_pairs=3
+hold_ms=20000
+hold_ticks=$((hold_ms / 100))
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON \
     -DVIMBRO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target bench_launch bench_floor minimal_window console_window \
-    vimbro_harness soak VimbroGUI dVimbro
+targets=()
+wants main && targets+=(bench_launch bench_floor minimal_window console_window soak VimbroGUI dVimbro)
+wants tick-cost && targets+=(console_window vimbro_harness)
+wants tick-gaps && targets+=(tick_gaps slow_sync)
+cmake --build "$build" -j2 --target "${targets[@]}"
 launch=$build/bench/bench_launch
 out=$build/bench-out
 rm -rf "$out" && mkdir -p "$out/run/work"
@@ -37,7 +54,9 @@ echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores ($(grep -m1 'm
     >"$out/machine.txt"
 cd "$out/run/work"
 
-export QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=100
+# The traffic cycle half a period off the tick: due at the tick's own moment,
+# a tick would carry no, one or two updates by a millisecond of timing.
+export QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=100 SIMDC_TRAFFIC_PHASE_MS=50
 trap xvfb_stop EXIT
 xvfb_start "${BENCH_DISPLAY:-}" 1024x768x24 "$out/xvfb.log"
 export DISPLAY=$XVFB_DISPLAY
@@ -50,56 +69,67 @@ measure() { # <file> <launch options and program...>
     echo "--" >>"$file.tmp"
 }
 
-echo "== floor"
-"$build/bench/bench_floor" | tee "$out/floor.txt"
+if wants main; then
+    echo "== floor"
+    "$build/bench/bench_floor" | tee "$out/floor.txt"
 
-echo "== start to \"DC is connected\", $runs runs each"
-for _ in $(seq $runs); do
-    measure "$out/gui" --until "VimbroGui: DC is connected" --hold 1000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
-    measure "$out/daemon" --until "VimbroGui: DC is connected" --hold 1000 -- "$build/dVimbro/dVimbro" 2>/dev/null
-    measure "$out/minimal" --until "bench shown_ms" --hold 3000 -- "$build/bench/minimal_window"
-    # Without a display server the shown window maps no GL libraries.
-    QT_QPA_PLATFORM=offscreen measure "$out/gui_offscreen" --until "VimbroGui: DC is connected" \
-        --hold 1000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
-    QT_QPA_PLATFORM=offscreen measure "$out/minimal_offscreen" --until "bench shown_ms" --hold 3000 \
-        -- "$build/bench/minimal_window" 2>/dev/null
-done
+    echo "== start to \"DC is connected\", $runs runs each"
+    for _ in $(seq $runs); do
+        measure "$out/gui" --until "VimbroGui: DC is connected" --hold 1000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+        measure "$out/daemon" --until "VimbroGui: DC is connected" --hold 1000 -- "$build/dVimbro/dVimbro" 2>/dev/null
+        measure "$out/minimal" --until "bench shown_ms" --hold 3000 -- "$build/bench/minimal_window"
+        # Without a display server the shown window maps no GL libraries.
+        QT_QPA_PLATFORM=offscreen measure "$out/gui_offscreen" --until "VimbroGui: DC is connected" \
+            --hold 1000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+        QT_QPA_PLATFORM=offscreen measure "$out/minimal_offscreen" --until "bench shown_ms" --hold 3000 \
+            -- "$build/bench/minimal_window" 2>/dev/null
+    done
 
-echo "== start to window shown and first tick, $runs runs each"
-for _ in $(seq $runs); do
-    measure "$out/harness_startup" -- "$build/bench/vimbro_harness" --startup 2>/dev/null
-    measure "$out/minimal_startup" -- "$build/bench/minimal_window" --startup
-done
+    echo "== start to window shown and first tick, $runs runs each"
+    for _ in $(seq $runs); do
+        measure "$out/harness_startup" -- "$build/bench/vimbro_harness" --startup 2>/dev/null
+        measure "$out/minimal_startup" -- "$build/bench/minimal_window" --startup
+    done
 
-# CPU while connected, against the console reference (bench/console_window:
-# the least a Qt program does for the same display work). The programs take
-# turns, so a change in the machine's load reaches all of them; each is
-# measured over the same hold once it is connected (the reference once shown).
-cpu_pairs=3
-hold_ms=20000
-hold_ticks=$((hold_ms / 100))
-echo "== CPU per connected tick, $cpu_pairs turns of $hold_ticks ticks"
-for _ in $(seq $cpu_pairs); do
-    measure "$out/cpu_gui" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
-        -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
-    measure "$out/cpu_reference" --until "bench shown_ms" --hold "$hold_ms" \
-        -- "$build/bench/console_window" 2>/dev/null
-    measure "$out/cpu_daemon" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
-        -- "$build/dVimbro/dVimbro" 2>/dev/null
-done
+    # CPU while connected, against the console reference (bench/console_window:
+    # the least a Qt program does for the same display work). The programs take
+    # turns, so a change in the machine's load reaches all of them; each is
+    # measured over the same hold once it is connected (the reference once shown).
+    echo "== CPU per connected tick, $cpu_pairs turns of $hold_ticks ticks"
+    for _ in $(seq $cpu_pairs); do
+        measure "$out/cpu_gui" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
+            -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+        measure "$out/cpu_reference" --until "bench shown_ms" --hold "$hold_ms" \
+            -- "$build/bench/console_window" 2>/dev/null
+        measure "$out/cpu_daemon" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
+            -- "$build/dVimbro/dVimbro" 2>/dev/null
+    done
+fi
 
-echo "== instructions per connected tick, 100 ticks under callgrind"
-callgrind_ticks() { # <name> <program and args>: 100 connected ticks, profile and log
-    local name=$1
-    shift
-    rm -f "$out/callgrind.$name".*
-    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.$name.%p" \
-        "$@" --tick-cost 100 >"$out/callgrind-$name.log" 2>&1
-}
-callgrind_ticks gui "$build/bench/vimbro_harness"
-callgrind_ticks reference "$build/bench/console_window"
+if wants tick-cost; then
+    echo "== instructions per connected tick, 100 ticks under callgrind"
+    callgrind_ticks() { # <name> <program and args>: 100 connected ticks, profile and log
+        local name=$1
+        shift
+        rm -f "$out/callgrind.$name".*
+        valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.$name.%p" \
+            "$@" --tick-cost 100 >"$out/callgrind-$name.log" 2>&1
+    }
+    callgrind_ticks gui "$build/bench/vimbro_harness"
+    callgrind_ticks reference "$build/bench/console_window"
+fi
 
-if [ "$soak_minutes" != 0 ]; then
+if wants tick-gaps; then
+    # Clicks on a timer of their own while every chain tick is timestamped;
+    # each sync slowed down by 300 ms, as on a slow flash medium.
+    echo "== gaps between chain ticks: 100 connects with slow syncs, 100 refreshes"
+    rm -f ../comport.csv
+    LD_PRELOAD=$build/bench/libslow_sync.so "$build/bench/tick_gaps" --connects 100 \
+        >/dev/null 2>"$out/tick-gaps-connect.log"
+    "$build/bench/tick_gaps" --refreshes 100 >/dev/null 2>"$out/tick-gaps-refresh.log"
+fi
+
+if wants main && [ "$soak_minutes" != 0 ]; then
     echo "== soak, $soak_minutes min"
     QT_QPA_PLATFORM=offscreen "$build/bench/soak" --minutes "$soak_minutes" \
         --refreshes $((soak_minutes * 10000 / 60)) --toggles $((soak_minutes * 1000 / 60)) \
@@ -108,4 +138,4 @@ fi
 cd "$root"
 
 python3 -B scripts/bench_stats.py "$out" "$build/figures" "$root" --runs "$runs" \
-    --cpu-turns "$cpu_pairs" --hold-ticks "$hold_ticks" --soak-minutes "$soak_minutes"
+    --cpu-turns "$cpu_pairs" --hold-ticks "$hold_ticks" --soak-minutes "$soak_minutes" --parts "$parts"

@@ -2,10 +2,11 @@
 """The benchmark's figures from the raw output scripts/bench.sh leaves in its
 output folder: medians, ratios to the references of the same run, verdicts
 against the targets and where the connected ticks go (callgrind). Prints the
-table and writes the fragments bench.md and floor.md for scripts/figures.py.
+table and writes the fragments bench.md, floor.md, tick-cost.md and
+tick-gaps.md (those of the parts measured) for scripts/figures.py.
 
     python3 scripts/bench_stats.py <output folder> <figures folder> <repository root>
-        --runs N --cpu-turns N --hold-ticks N --soak-minutes N
+        --runs N --cpu-turns N --hold-ticks N --soak-minutes N [--parts "main tick-cost tick-gaps"]
 """
 import argparse
 import glob
@@ -59,13 +60,12 @@ def key_value(path, key):
 
 
 def callgrind(out, name, pattern, root):
-    """Instructions per tick (100 ticks) and the lines of the profile that
-    match the pattern, for one program."""
+    """All instructions of the measured ticks and the lines of the profile
+    that match the pattern, for one program."""
     profiles = sorted(glob.glob(os.path.join(out, f"callgrind.{name}.*")))
     # The launcher's own process writes an empty profile; the program's has totals.
     profile = next(p for p in profiles if re.search(r"^totals: [1-9]", open(p).read(), re.M))
-    totals = re.search(r"^totals: (\d+)", open(profile).read(), re.M).group(1)
-    per_tick = "%.0f" % (int(totals) / 100)
+    totals = int(re.search(r"^totals: (\d+)", open(profile).read(), re.M).group(1))
     annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", profile],
                                capture_output=True, text=True).stdout
     annotated = annotated.split("Auto-annotated source")[0]
@@ -80,7 +80,7 @@ def callgrind(out, name, pattern, root):
         line = line.replace(root + "/", "")
         line = re.sub(r"\) \[[^]]*\]$", ")", line).replace("(QPaintEvent*)", "")
         rows.append(line)
-    return per_tick, rows[:16]
+    return totals, rows[:16]
 
 
 def table(out, args):
@@ -105,22 +105,13 @@ def table(out, args):
         "daemon_tick_us": per_tick_us("cpu_daemon"),
     }
     f["tick_pct"] = "%.2f" % (float(f["tick_us"]) / 1000)  # of a 100 ms tick
-    f["tick_ir"], gui_profile = callgrind(
-        out, "gui", r"chainControl|updateGui|Console::putText|paintEvent|_q_showOrHideScrollBars"
-        r"|qDrawBorderPixmap|QPixmap::QPixmap\(QString", args.root)
-    f["ref_tick_ir"], ref_profile = callgrind(
-        out, "reference", "appendPlainText|paintEvent|_q_showOrHideScrollBars", args.root)
-    # Slowed down, the runner's ticks gather fewer traffic texts than two each.
-    with open(os.path.join(out, "callgrind-gui.log"), encoding="utf-8", errors="replace") as log:
-        f["gui_texts"] = next("%.0f" % float(line.split()[2]) for line in log
-                              if line.split()[:2] == ["bench", "console_changes"])
 
     pairs = {
         "connected": ("gui_connected", "floor"), "daemon": ("daemon_connected", "floor"),
         "shown": ("shown", "min_shown"), "tick1": ("tick1", "min_tick1"),
         "gui_rss": ("gui_rss", "min_rss"), "daemon_rss": ("daemon_rss", "min_rss"),
         "gui_rss_off": ("gui_rss_off", "min_rss_off"), "tick": ("tick_us", "ref_tick_us"),
-        "daemon_tick": ("daemon_tick_us", "ref_tick_us"), "tick_ir": ("tick_ir", "ref_tick_ir"),
+        "daemon_tick": ("daemon_tick_us", "ref_tick_us"),
     }
     f["floor"] = floor
     r = {name: ratio(f[a], f[b]) for name, (a, b) in pairs.items()}
@@ -138,7 +129,6 @@ def table(out, args):
         f"| peak resident memory, VimbroGUI, offscreen platform | {f['gui_rss_off']} KiB | minimal window, offscreen {f['min_rss_off']} KiB | {r['gui_rss_off']} | ≤ 1.25 | {verdict(r['gui_rss_off'], 1.25)} |",
         f"| CPU per connected tick, VimbroGUI (median of {turns} × {ticks} ticks) | {f['tick_us']} µs | console reference {f['ref_tick_us']} µs | {r['tick']} | ≤ 1.15 | {verdict(r['tick'], 1.15)} |",
         f"| CPU per connected tick, dVimbro (median of {turns} × {ticks} ticks) | {f['daemon_tick_us']} µs | console reference {f['ref_tick_us']} µs | {r['daemon_tick']} | a small fraction | |",
-        f"| instructions per connected tick, VimbroGUI (callgrind, 100 ticks) | {f['tick_ir']} ({f['gui_texts']} traffic texts) | console reference {f['ref_tick_ir']} (200 lines) | {r['tick_ir']} | ≤ 1.15 | {verdict(r['tick_ir'], 1.15)} |",
         f"| share of one core while connected, VimbroGUI | {f['tick_pct']} % | — | — | ≤ 0.3 % | {verdict(f['tick_pct'], 0.3)} |",
     ]
     soak_line = None
@@ -148,7 +138,64 @@ def table(out, args):
         fields = soak_line.split()
         growth = fields[fields.index("rss_growth_kib") + 1]
         rows.append(f"| resident memory growth, {args.soak_minutes} min soak | {growth} KiB | start of the soak | — | < 256 KiB | {'met' if float(growth) < 256 else 'MISSED'} |")
-    return "\n".join(rows), soak_line, gui_profile, ref_profile
+    return "\n".join(rows), soak_line
+
+
+def bench_marks(path):
+    """The "bench key value" lines of a harness's log."""
+    with open(path, encoding="utf-8", errors="replace") as log:
+        return {fields[1]: float(fields[2]) for fields in (line.split() for line in log)
+                if len(fields) >= 3 and fields[0] == "bench"}
+
+
+def tick_cost(out, root):
+    """Instructions per console update (two traffic lines) under callgrind,
+    VimbroGUI against the console reference, and the profiles."""
+    programs = {
+        "gui": r"chainControl|updateGui|Console::putText|paintEvent|_q_showOrHideScrollBars"
+               r"|qDrawBorderPixmap|QPixmap::QPixmap\(QString",
+        "reference": "appendPlainText|paintEvent|_q_showOrHideScrollBars",
+    }
+    f, profiles = {}, {}
+    for name, pattern in programs.items():
+        totals, profiles[name] = callgrind(out, name, pattern, root)
+        marks = bench_marks(os.path.join(out, f"callgrind-{name}.log"))
+        updates = marks["console_lines"] / 2
+        if not updates:
+            raise SystemExit(f"bench_stats.py: no traffic reached the console of {name}")
+        f[name] = {"per_update": "%.0f" % (totals / updates), "updates": "%.0f" % updates,
+                   "ticks": "%.0f" % marks["ticks"],
+                   "traffic_pct": "%.0f" % (100 * marks["ticks_with_lines"] / marks["ticks"])}
+    gui, ref = f["gui"], f["reference"]
+    r = ratio(gui["per_update"], ref["per_update"])
+    rows = [
+        "| Figure | VimbroGUI | Console reference | Ratio | Target | |",
+        "|---|---|---|---|---|---|",
+        f"| instructions per console update (two traffic lines) | {gui['per_update']} | {ref['per_update']} | {r} | ≤ 0.90 | {verdict(r, 0.90)} |",
+        f"| console updates in the measured ticks | {gui['updates']} in {gui['ticks']} | {ref['updates']} in {ref['ticks']} | | | |",
+        f"| ticks that brought traffic | {gui['traffic_pct']} % | {ref['traffic_pct']} % | | | |",
+    ]
+    fragment = ["\n".join(rows)]
+    for title, profile in [("Where the measured ticks go (callgrind, inclusive instructions), VimbroGUI:",
+                            profiles["gui"]), ("The console reference:", profiles["reference"])]:
+        fragment += ["", title, "", "```"] + [line[:130] for line in profile] + ["```"]
+    return rows, fragment
+
+
+def tick_gaps(out):
+    """The longest and the 99th percentile gap between chain ticks while
+    clicking, against the goal of no gap over 150 ms."""
+    rows = [
+        "| Clicks, on a timer of their own | Ticks | Longest gap | 99th percentile | Goal: no gap over | |",
+        "|---|---|---|---|---|---|",
+    ]
+    for name, what in [("connect", "100 Connects (disconnect/connect pairs), each sync 300 ms slower"),
+                       ("refresh", "100 port list refreshes")]:
+        marks = bench_marks(os.path.join(out, f"tick-gaps-{name}.log"))
+        longest = "%.0f" % marks["max_gap_ms"]
+        rows.append(f"| {what} | {marks['ticks']:.0f} | {longest} ms | {marks['p99_gap_ms']:.0f} ms "
+                    f"| 150 ms | {verdict(longest, 150)} |")
+    return rows
 
 
 def main():
@@ -160,29 +207,40 @@ def main():
     parser.add_argument("--cpu-turns", type=int, required=True)
     parser.add_argument("--hold-ticks", type=int, required=True)
     parser.add_argument("--soak-minutes", type=int, required=True)
+    parser.add_argument("--parts", default="main tick-cost tick-gaps")
     args = parser.parse_args()
-
-    rows, soak_line, gui_profile, ref_profile = table(args.out, args)
-    print()
-    print(rows)
-    if soak_line:
-        print()
-        print(soak_line)
+    parts = args.parts.split()
 
     with open(os.path.join(args.out, "machine.txt"), encoding="utf-8") as f:
         machine = f.read().strip()
-    fragment = [machine, "", rows]
-    if soak_line:
-        fragment += ["", "```", soak_line, "```"]
-    for title, profile in [("Where 100 connected ticks go (callgrind, inclusive instructions), VimbroGUI:",
-                            gui_profile), ("The console reference:", ref_profile)]:
-        fragment += ["", title, "", "```"] + [line[:130] for line in profile] + ["```"]
     os.makedirs(args.figures, exist_ok=True)
-    with open(os.path.join(args.figures, "bench.md"), "w", encoding="utf-8") as f:
-        f.write("\n".join(fragment) + "\n")
-    with open(os.path.join(args.out, "floor.txt"), encoding="utf-8") as floor:
-        with open(os.path.join(args.figures, "floor.md"), "w", encoding="utf-8") as f:
-            f.write("```\n" + floor.read() + "```\n")
+
+    def write(name, lines):
+        with open(os.path.join(args.figures, name), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+    if "main" in parts:
+        rows, soak_line = table(args.out, args)
+        print()
+        print(rows)
+        fragment = [machine, "", rows]
+        if soak_line:
+            print()
+            print(soak_line)
+            fragment += ["", "```", soak_line, "```"]
+        write("bench.md", fragment)
+        with open(os.path.join(args.out, "floor.txt"), encoding="utf-8") as floor:
+            write("floor.md", ["```", floor.read().rstrip("\n"), "```"])
+    if "tick-cost" in parts:
+        rows, fragment = tick_cost(args.out, args.root)
+        print()
+        print("\n".join(rows))
+        write("tick-cost.md", [machine, ""] + fragment)
+    if "tick-gaps" in parts:
+        rows = tick_gaps(args.out)
+        print()
+        print("\n".join(rows))
+        write("tick-gaps.md", [machine, ""] + rows)
     print(f"\nfigures written to {args.figures}/ (python3 scripts/figures.py shows them against the docs)")
 
 

@@ -277,7 +277,7 @@ void SimulatedLink::runCycle()
 void SimulatedLink::startCycles(qint64 at)
 {
     m_cyclesSince = at;
-    m_nextCycleAt = at;
+    m_nextCycleAt = at + m_settings.trafficPhaseMs;
 }
 
 void SimulatedLink::resetLink()

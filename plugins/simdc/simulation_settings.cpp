@@ -39,6 +39,19 @@ int parsePositiveMs(const char* variable, const QString& text, int fallback)
     return fallback;
 }
 
+int parsePhaseMs(const QString& text, int periodMs)
+{
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok && value >= 0 && value < periodMs)
+        return value;
+    qWarning() << "simdc: SIMDC_TRAFFIC_PHASE_MS is not a number of ms below the period:" << text
+               << "- using 0";
+    return 0;
+}
+
 } // namespace
 
 QString scenarioName(Scenario scenario)
@@ -50,19 +63,21 @@ QString scenarioName(Scenario scenario)
     return {};
 }
 
-SimulationSettings parseSimulationSettings(
-    const QString& scenario, const QString& linkLostMs, const QString& trafficMs)
+SimulationSettings parseSimulationSettings(const QString& scenario, const QString& linkLostMs,
+    const QString& trafficMs, const QString& trafficPhaseMs)
 {
     const SimulationSettings defaults;
     SimulationSettings settings;
     settings.scenario = parseScenario(scenario);
     settings.linkLostMs = parsePositiveMs("SIMDC_LINK_LOST_MS", linkLostMs, defaults.linkLostMs);
     settings.trafficMs = parsePositiveMs("SIMDC_TRAFFIC_MS", trafficMs, defaults.trafficMs);
+    settings.trafficPhaseMs = parsePhaseMs(trafficPhaseMs, settings.trafficMs);
     return settings;
 }
 
 SimulationSettings simulationSettingsFromEnvironment()
 {
     return parseSimulationSettings(qEnvironmentVariable("SIMDC_SCENARIO"),
-        qEnvironmentVariable("SIMDC_LINK_LOST_MS"), qEnvironmentVariable("SIMDC_TRAFFIC_MS"));
+        qEnvironmentVariable("SIMDC_LINK_LOST_MS"), qEnvironmentVariable("SIMDC_TRAFFIC_MS"),
+        qEnvironmentVariable("SIMDC_TRAFFIC_PHASE_MS"));
 }

@@ -9,6 +9,9 @@
 //   SIMDC_LINK_LOST_MS how long the data stay valid in link-lost (default 5000)
 //   SIMDC_TRAFFIC_MS   period of the automatic request cycle, one console
 //                      traffic frame pair per cycle (default 100)
+//   SIMDC_TRAFFIC_PHASE_MS  delay of the first cycle after automatic requests
+//                      go on, below the period (default 0); lets a bench keep
+//                      the cycle off the runner's tick
 //
 // Unknown or malformed values are reported with a warning and the default is
 // used.
@@ -24,13 +27,14 @@ struct SimulationSettings
     Scenario scenario = Scenario::Healthy;
     int linkLostMs = 5000;
     int trafficMs = 100;
+    int trafficPhaseMs = 0;
 };
 
 QString scenarioName(Scenario scenario);
 
 // Empty texts stand for unset variables.
-SimulationSettings parseSimulationSettings(
-    const QString& scenario, const QString& linkLostMs, const QString& trafficMs);
+SimulationSettings parseSimulationSettings(const QString& scenario, const QString& linkLostMs,
+    const QString& trafficMs, const QString& trafficPhaseMs = QString());
 
 SimulationSettings simulationSettingsFromEnvironment();
 

@@ -21,6 +21,10 @@ PORT_ENTRY_STEP = 26
 ABOVE_SELECTOR = (40, 268, 90, 290)
 BELOW_SELECTOR = (40, 324, 90, 345)
 
+# Bare background in the corners: linuxfb starts a pointer top left, and the
+# taps leave it bottom right. A touch machine shows none.
+POINTER_CORNERS = ((0, 0, 10, 12), (786, 466, 800, 480))
+
 # Insides (x0, y0, x1, y1, end exclusive) whose content depends on the
 # machine and the moment rather than on the layout: the port list, the
 # traffic console (with its scroll bar) and the port selector's text.

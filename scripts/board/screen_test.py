@@ -21,12 +21,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+from board import BoardError  # noqa: E402
 from display_board import DisplayBoard, panel_dtb  # noqa: E402
 from screen_compare import Picture, differences, is_runner  # noqa: E402
-from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT,  # noqa: E402
-                           PORT_ENTRY_STEP, SELECTOR_TEXT, TAP)
-from system_test import (BOOT_CONNECT_BOUND_S, CONNECTED, Run, connected_after_start,  # noqa: E402
-                         expect, install, log_status)
+from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT, GREY,  # noqa: E402
+                           POINTER_CORNERS, PORT_ENTRY_STEP, SELECTOR_TEXT, TAP)
+from system_test import (BOOT_CONNECT_BOUND_S, CONNECT_BOUND_S, CONNECTED, STATUS, Run,  # noqa: E402
+                         attempt, connected_after_start, expect, install, log_status)
 
 UNIT = "vimbro-gui.service"
 RECORD_FILE = "/var/lib/vimbro/comport.csv"
@@ -38,6 +39,20 @@ AUTOLOGIN = "/etc/systemd/system/serial-getty@ttyAMA0.service.d"
 TAP_BOUND_S = 20
 # Power cuts while Connect is tapped: each is one more boot.
 CONNECT_CUTS = 3
+# After a Disconnect nothing may be opened for longer than a whole reconnect
+# takes (about 2.5 s: the 2 s wait for DC data and the steps before it).
+QUIET_S = 8
+LINK_LOST_DROPIN = f"/etc/systemd/system/{UNIT}.d/link-lost.conf"
+LINK_LOST_MS = 4000
+# The first loss comes LINK_LOST_MS and 2 s after the link came up.
+LOSS_BOUND_S = 120
+# Taps that may land after the reconnect was through, before one lands in it.
+LOSS_TRIES = 3
+HELD = "link closed at the screen"
+HOLD_LOG = "VimbroGui: link closed at the screen, the link is not watched"
+OPENING = "simdc: opening"
+RECONNECTING = ("DC data lost, reconnecting", "opening ", "waiting for the DC's answer",
+                "waiting for DC data")
 
 
 def prepare_card(image_dir, card, debs):
@@ -108,6 +123,12 @@ def main():
             run.check(f"power cut {n} after Connect on the other port: "
                       "the record is one of the two", lambda: connect_cut(b, screen, fig),
                       critical=False)
+        run.check(f"tap Disconnect while connected: nothing opened for {QUIET_S} s, "
+                  "Connect connects again", lambda: disconnect_connected(b, screen, fig),
+                  critical=False)
+        run.check(f"link-lost: tap Disconnect while reconnecting: nothing opened for {QUIET_S} s, "
+                  "Connect connects again", lambda: disconnect_reconnecting(b, screen, fig),
+                  critical=False)
     finally:
         board.power_cut()
     write_figures(fig, figures_dir)
@@ -137,6 +158,7 @@ def picture_on_board(b, screen, reference, figures_dir, fig):
     fig["rss_kib"] = int(b.must(f"grep VmRSS /proc/{pid}/status").split()[1])
     found = differences(png, reference)
     expect(not found, "; ".join(found) + f" (see {png})")
+    expect(not pointer_shown(picture), f"a mouse pointer on the display (see {png})")
     return f"start to connected {took:.1f} s, layout as {os.path.basename(reference)}"
 
 
@@ -271,10 +293,161 @@ def connect_cut(b, screen, fig):
     return f"{saves} saves, cut {delay:.2f} s after the last, record {kept}: {record!r}"
 
 
+def pointer_shown(picture):
+    """Whether a pointer (black and white) lies in a corner of bare background."""
+    return any(max(abs(c - g) for c, g in zip(picture.pixel(x, y), GREY)) > 16
+               for x0, y0, x1, y1 in POINTER_CORNERS
+               for x in range(x0, x1) for y in range(y0, y1))
+
+
+def statuses_since(b, after):
+    """(board time, status line) of the unit's status lines after `after`."""
+    log = b.must(f"journalctl -b -u {UNIT} -o short-monotonic --no-pager | "
+                 "grep -F 'STATUS=' || true")
+    return [(float(m.group(1)), m.group(3)) for m in STATUS.finditer(log)
+            if float(m.group(1)) > after]
+
+
+def stored_port(b):
+    record = b.must(f"cat {RECORD_FILE}").strip()
+    expect(re.fullmatch(r"s,5,115200,[^,]+,\d+,", record), f"{RECORD_FILE} holds {record!r}")
+    return record.split(",")[3]
+
+
+def quiet_since_hold(b):
+    """Waits until the program's last hold is QUIET_S old and fails on any
+    port opened after it; returns the seconds since the hold."""
+    def lines():
+        # One stream, the program's: its order is the order things happened in.
+        log = b.must(f"journalctl -b -u {UNIT} -o short-monotonic --no-pager | "
+                     f"grep -F -e '{OPENING}' -e '{HOLD_LOG}' || true")
+        return [(float(m.group(1)), m.group(2))
+                for m in re.finditer(r"^\[\s*([\d.]+)\] (.*)$", log, re.M)]
+    found = lines()
+    holds = [i for i, (_, text) in enumerate(found) if HOLD_LOG in text]
+    expect(holds, f'no "{HOLD_LOG}" in the journal')
+    held_at = found[holds[-1]][0]
+    b.wait_for(f"{QUIET_S} s after the hold", lambda: b.uptime() - held_at >= QUIET_S,
+               QUIET_S + 60)
+    found = lines()
+    quiet = b.uptime() - held_at
+    reopened = found[[i for i, (_, text) in enumerate(found) if HOLD_LOG in text][-1] + 1:]
+    expect(not reopened, f"opened after the hold: {reopened}")
+    return quiet
+
+
+def connect_again(b, screen, held, port):
+    """Taps Connect on a held link: the port is opened as attempt held + 1 and
+    the link connects. Returns the seconds from the tap to "DC connected"."""
+    t_tap = b.uptime()
+    screen.tap("connect")
+
+    def connected():
+        found = statuses_since(b, t_tap)
+        return next(((t, found) for t, status in found
+                     if attempt(status)[0] == "DC connected"), None)
+    t, found = b.wait_for('"DC connected" after Connect', connected, CONNECT_BOUND_S)
+    first = attempt(found[0][1])
+    expect(first == (f"waiting for DC data from {port}", held + 1),
+           f"after Connect, status lines {[status for _, status in found]}")
+    return t - t_tap
+
+
+def disconnect_connected(b, screen, fig):
+    connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    port = stored_port(b)
+    log_status(b)
+    state, n = attempt(b.show(UNIT, "StatusText")["StatusText"])
+    expect(state == "DC connected", f"status {state!r} before the tap")
+    t_tap = b.uptime()
+    # The bring-up opened the stored port and checked the button: this tap unchecks it.
+    screen.tap("connect")
+
+    def held():
+        return next((status for _, status in statuses_since(b, t_tap)
+                     if attempt(status)[0] == HELD), None)
+    status = b.wait_for("the hold", held, TAP_BOUND_S)
+    expect(attempt(status) == (HELD, n), f"status {status!r} after the tap, attempt {n} before")
+    fig["quiet_connected_s"] = quiet_since_hold(b)
+    fig["connect_connected_s"] = connect_again(b, screen, n, port)
+    picture = screen.picture()
+    expect(not pointer_shown(picture), f"a mouse pointer on the display (see {picture.path})")
+    return (f"nothing opened {fig['quiet_connected_s']:.1f} s after the hold; Connect to "
+            f"\"DC connected\" {fig['connect_connected_s']:.1f} s")
+
+
+def follow(b, limit_s):
+    """Prints the unit's status lines on the console as they come, for at most
+    limit_s; returns the follower's pid and where its output starts. Until
+    unfollow(), the console carries its lines between commands' outputs."""
+    start = b.offset()
+    # timeout puts the pipeline in a group of its own, and ends the group.
+    pid = b.spawn(f"exec timeout {limit_s} sh -c \"journalctl -f -n 0 -o short-monotonic "
+                  f"-u {UNIT} | grep --line-buffered -F STATUS=\"")
+    return pid, start
+
+
+def unfollow(b, pid):
+    b.must(f"kill {pid} 2>/dev/null; wait {pid} || true")
+
+
+def tap_on_loss(b, screen):
+    """Taps Disconnect as soon as the status line says the DC data are lost;
+    returns the status line the hold came after and the hold's attempt."""
+    pid, start = follow(b, LOSS_BOUND_S + TAP_BOUND_S + 60)
+    try:
+        def followed(text, at):
+            return [m.group(3) for m in STATUS.finditer(text, at)]
+        b.watch('"DC data lost, reconnecting"', lambda text, at: any(
+            attempt(s)[0] == RECONNECTING[0] for s in followed(text, at)), LOSS_BOUND_S, start)
+        screen.tap("connect")
+
+        def hold(text, at):
+            found = followed(text, at)
+            i = next((i for i, s in enumerate(found) if attempt(s)[0] == HELD), None)
+            return (found[i - 1], attempt(found[i])[1]) if i else None
+        return b.watch("the hold", hold, TAP_BOUND_S, start)
+    finally:
+        unfollow(b, pid)
+
+
+def disconnect_reconnecting(b, screen, fig):
+    b.must(f"mkdir -p {os.path.dirname(LINK_LOST_DROPIN)} && printf '[Service]\\n"
+           f"Environment=SIMDC_SCENARIO=link-lost SIMDC_LINK_LOST_MS={LINK_LOST_MS}\\n' "
+           f">{LINK_LOST_DROPIN} && systemctl daemon-reload")
+    try:
+        log_status(b)
+        b.must(f"systemctl restart {UNIT}", timeout=180)
+        connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+        port = stored_port(b)
+        for n in range(1, LOSS_TRIES + 1):
+            before, held = tap_on_loss(b, screen)
+            if attempt(before)[0].startswith(RECONNECTING):
+                break
+            # The reconnect was through before the tap landed: hand the link
+            # back and tap on the next loss.
+            connect_again(b, screen, held, port)
+        else:
+            raise BoardError(f"{LOSS_TRIES} taps, none landed while reconnecting")
+        fig["quiet_reconnecting_s"] = quiet_since_hold(b)
+        fig["connect_reconnecting_s"] = connect_again(b, screen, held, port)
+    finally:
+        b.must(f"rm -f {LINK_LOST_DROPIN} && systemctl daemon-reload")
+        b.must(f"systemctl restart {UNIT}", timeout=180)
+    return (f"tap {n}: held after {before!r}; nothing opened {fig['quiet_reconnecting_s']:.1f} s "
+            f"after the hold; Connect to \"DC connected\" {fig['connect_reconnecting_s']:.1f} s")
+
+
 def write_figures(fig, figures_dir):
     rows = [("kernel start to the runner's first frame on the display", "boot_frame_s", "{:.1f} s"),
             ('kernel start to "VimbroGui: DC is connected"', "boot_connected_s", "{:.1f} s"),
             ("resident memory of VimbroGUI, connected", "rss_kib", "{} KiB"),
+            ("Disconnect while connected: no port opened after the hold for", "quiet_connected_s",
+             "{:.1f} s"),
+            ('then Connect to "DC connected"', "connect_connected_s", "{:.1f} s"),
+            ("Disconnect while reconnecting after a loss: no port opened after the hold for",
+             "quiet_reconnecting_s", "{:.1f} s"),
+            ('then Connect to "DC connected"', "connect_reconnecting_s", "{:.1f} s"),
             ("power cuts after tapped Connects: record found (new: the last Connect's, old: "
              "the one before)", "connect_cuts", "{}")]
     if "connect_cuts" in fig:

@@ -20,6 +20,8 @@ private slots:
     void longTextsAreCut();
     void keepsLast100Lines();
     void blueOnBlack();
+    void looksLikePlainTextEdit_data();
+    void looksLikePlainTextEdit();
 };
 
 void TestConsole::putTextEndsEachTextWithLineFeed_data()
@@ -98,11 +100,13 @@ void TestConsole::longTextsAreCut_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("a line at the limit stays whole") << QString(max, 'x') << QString(max, 'x') + "\n";
+    QTest::newRow("a line at the limit stays whole")
+        << QString(max, 'x') << QString(max, 'x') + "\n";
     QTest::newRow("one character more is cut") << QString(max + 1, 'x') << cut + "\n";
     QTest::newRow("10 MB in one line") << QString(10 << 20, 'x') << cut + "\n";
     QTest::newRow("only the long line of a text is cut")
-        << "head\n" + QString(max * 3, 'x') + "\ntail" << "head\n" + cut + "\ntail\n";
+        << "head\n" + QString(max * 3, 'x') + "\ntail"
+        << "head\n" + cut + "\ntail\n";
     QTest::newRow("a long text of short lines keeps its last lines")
         << shortLines.join('\n') << QStringList(shortLines.mid(201)).join('\n') + "\n";
 }
@@ -144,6 +148,46 @@ void TestConsole::blueOnBlack()
         QCOMPARE(console.palette().color(group, QPalette::Base), QColor(Qt::black));
         QCOMPARE(console.palette().color(group, QPalette::Text), QColor(Qt::blue));
     }
+}
+
+void TestConsole::looksLikePlainTextEdit_data()
+{
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("a few lines") << 5 << 20;
+    QTest::newRow("past the line limit") << 130 << 40;
+    QTest::newRow("lines too long to keep their glyphs") << 30 << 300;
+}
+
+// What the console keeps between paints must not change what it shows: the
+// same picture as a plain text edit with the same text, palette and size.
+void TestConsole::looksLikePlainTextEdit()
+{
+    QFETCH(int, texts);
+    QFETCH(int, length);
+
+    Console console;
+    console.resize(300, 200);
+    console.show();
+    for (int i = 0; i < texts; ++i) {
+        console.putText(QString("%1 RX 02 31 1F 06").arg(i).leftJustified(length, 'x'));
+        // Painted in between, so that kept glyphs are drawn again later.
+        if (i % 7 == 0)
+            console.grab();
+    }
+
+    QPlainTextEdit plain;
+    plain.setPalette(console.palette());
+    plain.resize(console.size());
+    plain.show();
+    plain.setPlainText(console.toPlainText());
+    plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum());
+
+    // The text cursor blinks on its own timer; it is not what is compared.
+    console.setCursorWidth(0);
+    plain.setCursorWidth(0);
+    QCOMPARE(console.grab().toImage(), plain.grab().toImage());
 }
 
 QTEST_MAIN(TestConsole)

@@ -254,18 +254,25 @@ void TestSimulatedLink::automaticRequestsOffStopTrafficAndData()
 void TestSimulatedLink::trafficOneFramePairPerPeriod_data()
 {
     QTest::addColumn<int>("trafficMs");
-    QTest::newRow("default") << SimulationSettings().trafficMs;
-    QTest::newRow("every 20 ms") << 20;
-    QTest::newRow("every second") << 1000;
+    QTest::addColumn<int>("phaseMs");
+    QTest::newRow("default") << SimulationSettings().trafficMs << 0;
+    QTest::newRow("every 20 ms") << 20 << 0;
+    QTest::newRow("every second") << 1000 << 0;
+    QTest::newRow("half a period after automatic requests go on") << 100 << 50;
 }
 
 void TestSimulatedLink::trafficOneFramePairPerPeriod()
 {
     QFETCH(int, trafficMs);
-    Rig rig(settingsFor(Scenario::Healthy, 5000, trafficMs));
+    QFETCH(int, phaseMs);
+    SimulationSettings settings = settingsFor(Scenario::Healthy, 5000, trafficMs);
+    settings.trafficPhaseMs = phaseMs;
+    Rig rig(settings);
     rig.link.openSerial(5, "115200", "ttymxc2");
     rig.after(SimulatedLink::PortOpenDelayMs);
     rig.link.autoRequest(true);
+    // The first cycle comes after the phase; it and what came before go.
+    rig.after(phaseMs);
     rig.link.clearText(Text::Traffic);
 
     rig.after(5 * trafficMs - 1);
