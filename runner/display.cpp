@@ -1,24 +1,20 @@
 #include "display.h"
 
 #include <QByteArrayList>
+#include <QDir>
 
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-QString display_whyUnusable(const QByteArray& platform)
-{
-    const QByteArrayList parts = platform.split(':');
-    if (parts.first() != "linuxfb")
-        return {};
-    QByteArray device = "/dev/fb0";
-    for (const QByteArray& option : parts.mid(1))
-        if (option.startsWith("fb="))
-            device = option.mid(3);
+namespace {
 
+QString framebufferWhyUnusable(const QByteArray& device)
+{
     const int fd = ::open(device.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return QStringLiteral("cannot open %1: %2").arg(QString::fromLocal8Bit(device), qt_error_string(errno));
@@ -28,6 +24,76 @@ QString display_whyUnusable(const QByteArray& platform)
     ::close(fd);
     if (!answers)
         return QStringLiteral("%1 is no framebuffer: %2").arg(QString::fromLocal8Bit(device), qt_error_string(error));
+    return {};
+}
+
+// eglfs draws through a DRM device (kms) or else the framebuffer.
+QString eglfsWhyUnusable(const QString& devices)
+{
+    const QDir dri(devices + QStringLiteral("/dri"));
+    for (const QString& card : dri.entryList({ QStringLiteral("card*") }, QDir::Files | QDir::System)) {
+        const int fd = ::open(QFile::encodeName(dri.filePath(card)).constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+    }
+    QByteArray framebuffer = qgetenv("QT_QPA_EGLFS_FB");
+    if (framebuffer.isEmpty())
+        framebuffer = QFile::encodeName(devices + QStringLiteral("/fb0"));
+    const QString why = framebufferWhyUnusable(framebuffer);
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("no DRM device in %1, and %2").arg(dri.path(), why);
+}
+
+// The connection Qt's xcb platform would make, through the library it uses:
+// without it Qt gives up, so the attempt is made here first.
+QString xcbWhyUnusable()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return QStringLiteral("DISPLAY is not set");
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return QStringLiteral("no X library: %1").arg(QString::fromLocal8Bit(::dlerror()));
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    QString why;
+    if (!connect || !hasError || !disconnect) {
+        why = QStringLiteral("no X library: libxcb.so.1 lacks xcb_connect");
+    } else {
+        void* connection = connect(display.constData(), nullptr);
+        if (hasError(connection))
+            why = QStringLiteral("cannot connect to X display %1").arg(QString::fromLocal8Bit(display));
+        disconnect(connection);
+    }
+    ::dlclose(xcb);
+    return why;
+}
+
+} // namespace
+
+QString display_whyUnusable(const QByteArray& platform, const QString& devices)
+{
+    const QByteArrayList parts = platform.split(':');
+    const QByteArray& name = parts.first();
+    if (name == "linuxfb") {
+        QByteArray device = QFile::encodeName(devices + QStringLiteral("/fb0"));
+        for (const QByteArray& option : parts.mid(1))
+            if (option.startsWith("fb="))
+                device = option.mid(3);
+        return framebufferWhyUnusable(device);
+    }
+    if (name == "eglfs")
+        return eglfsWhyUnusable(devices);
+    // Qt's own choice, with nothing set, is xcb on Debian.
+    if (name == "xcb" || name.isEmpty())
+        return xcbWhyUnusable();
     return {};
 }
 

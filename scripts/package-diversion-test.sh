@@ -4,7 +4,9 @@
 # touched; the maintainer scripts run on the host against the scratch root):
 #   - a plug-in no package owns is there: after the install it is kept under
 #     <plug-in>.real, after the removal it is back at its path byte for byte;
-#   - no plug-in is there: install and removal leave nothing behind.
+#   - no plug-in is there: install and removal leave nothing behind;
+#   - no plug-in is there but a stale <plug-in>.real is: it stays what it is,
+#     and never becomes the plug-in after the removal.
 #
 #   bash scripts/package-diversion-test.sh <vimbro-dc-simulation .deb> [plug-in path]
 set -euo pipefail
@@ -64,4 +66,17 @@ check "installed: nothing at $plugin.real" test ! -e "$root$plugin.real"
 dpkg_in "$root" --purge "$package"
 check "purged: nothing at $plugin" test ! -e "$root$plugin"
 check "purged: no diversion left" test -z "$(diversions "$root")"
+
+echo "== $package with no plug-in there but a stale $plugin.real"
+root=$scratch/stale
+new_root "$root"
+printf 'a copy left behind, no plug-in\n' >"$scratch/stale.real"
+cp "$scratch/stale.real" "$root$plugin.real"
+dpkg_in "$root" --install "$deb"
+check "installed: the simulated DC at $plugin" cmp -s "$simulated" "$root$plugin"
+check "installed: $plugin.real untouched" cmp -s "$scratch/stale.real" "$root$plugin.real"
+dpkg_in "$root" --remove "$package"
+check "removed: nothing at $plugin" test ! -e "$root$plugin"
+check "removed: $plugin.real untouched" cmp -s "$scratch/stale.real" "$root$plugin.real"
+check "removed: no diversion left" test -z "$(diversions "$root")"
 exit $failed

@@ -1,46 +1,52 @@
 #!/usr/bin/env bash
-# Builds the Debian packages for one architecture from the install rules:
+# Builds the Debian packages for one architecture with debhelper (debian/):
 # vimbro-runner (both programs, both units) and vimbro-dc-simulation (the
 # simulated DC as /usr/lib/libQuenlor.so, test boards only), then checks them:
-# architecture, contents, no build paths, and (scripts/package-diversion-test.sh)
-# that the simulation package never replaces a plug-in it does not own.
+# architecture, contents, no build paths, lintian with no error or warning,
+# the programs' --version against the package version (amd64), and
+# (scripts/package-diversion-test.sh) that the simulation package never
+# replaces a plug-in it does not own.
 #
-#   bash scripts/package.sh armhf|amd64     packages land in build-deb-<arch>/
+#   bash scripts/package.sh armhf|amd64
 #
-# The programs load the default plug-in /usr/lib/libQuenlor.so.
+# The packages land in build-deb-<arch>/, their debug symbols (-dbgsym) in
+# build-deb-<arch>/debug/. The build runs on a copy of the source in
+# build-deb-<arch>/src, so the checkout gets no build files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-}
 dir=build-deb-$arch
+deps=(debhelper dpkg-dev lintian file)
 case $arch in
-amd64)
-    bash scripts/install-deps.sh dpkg-dev file
-    toolchain=()
-    ;;
+amd64) ;;
 armhf)
-    bash scripts/install-deps.sh dpkg-dev file g++-arm-linux-gnueabihf \
-        qtbase5-dev:armhf libqt5serialport5-dev:armhf libsystemd-dev:armhf
-    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-armhf.cmake")
+    deps+=(g++-arm-linux-gnueabihf qtbase5-dev:armhf libqt5serialport5-dev:armhf
+        libsystemd-dev:armhf pkg-config:armhf)
     ;;
 *)
     echo "usage: $0 armhf|amd64" >&2
     exit 2
     ;;
 esac
+bash scripts/install-deps.sh "${deps[@]}"
 
-# No build paths in what is shipped: no debug info, source paths mapped.
-cmake -S . -B "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DVIMBRO_BUILD_TESTS=OFF -DVIMBRO_BUILD_BENCH=OFF -DVIMBRO_PLUGIN_PATH=/usr/lib/libQuenlor.so \
-    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=" >/dev/null
-cmake --build "$dir" -j2 --target VimbroGUI dVimbro simdc port_settings_saver
-rm -f "$dir"/*.deb
-(cd "$dir" && cpack -G DEB >/dev/null)
+rm -rf "$dir"
+mkdir -p "$dir/src" "$dir/debug"
+# The tracked files and the new ones git does not ignore, as they are now.
+git ls-files -z --cached --others --exclude-standard |
+    tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$dir/src"
+# dpkg-buildflags maps the source folder out of the debug information.
+(cd "$dir/src" && DEB_BUILD_OPTIONS="parallel=2 ${DEB_BUILD_OPTIONS:-}" \
+    dpkg-buildpackage --build=binary --host-arch="$arch" --no-sign >../build.log 2>&1) ||
+    { tail -40 "$dir/build.log" >&2; echo "package build failed, see $dir/build.log" >&2; exit 1; }
+# Only the packages for the board in build-deb-<arch>/ itself: the board
+# scripts copy all of them there.
+mv "$dir"/*-dbgsym_*.deb "$dir/debug/"
 
-# Sanity of what was built: architecture, contents, no build paths.
 status=0
-for deb in "$dir"/*.deb; do
+for deb in "$dir"/*.deb "$dir"/debug/*.deb; do
     echo "== $(basename "$deb")"
-    dpkg-deb -f "$deb" Package Architecture Depends
+    dpkg-deb -f "$deb" Package Version Architecture Depends
     dpkg-deb -c "$deb" | awk '{ print "   ", $1, $6 }'
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || { echo "wrong architecture" >&2; status=1; }
     tmp=$(mktemp -d)
@@ -50,8 +56,18 @@ for deb in "$dir"/*.deb; do
         echo "build paths inside $deb" >&2
         status=1
     fi
+    # Both programs tell the version of their package.
+    if [ "$(dpkg-deb -f "$deb" Package)" = vimbro-runner ] && [ "$arch" = "$(dpkg --print-architecture)" ]; then
+        for program in VimbroGUI dVimbro; do
+            said=$(QT_QPA_PLATFORM=offscreen "$tmp/usr/bin/$program" --version)
+            expected="VimbroGui $(dpkg-deb -f "$deb" Version)"
+            [ "$said" = "$expected" ] || { echo "$program --version: '$said', not '$expected'" >&2; status=1; }
+        done
+    fi
     rm -rf "$tmp"
 done
+echo "== lintian"
+lintian --fail-on error,warning "$dir"/*.deb "$dir"/debug/*.deb || { echo "lintian: errors or warnings" >&2; status=1; }
 # The simulation package diverts a plug-in already there instead of overwriting it.
 bash scripts/package-diversion-test.sh "$dir"/vimbro-dc-simulation_*.deb || status=1
 exit $status

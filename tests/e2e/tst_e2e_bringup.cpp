@@ -33,6 +33,8 @@ private slots:
     void connectClickSettingsOpenNextStart();
     void engineerHoldsTheLink();
     void defaultBuildWithoutPlugin();
+    void versionAndHelp_data();
+    void versionAndHelp();
 
 private:
     // A fresh temporary folder with the working folder "work" in it, so that
@@ -192,6 +194,38 @@ void TestE2eBringup::defaultBuildWithoutPlugin()
     const QStringList lines = dVimbro.lines();
     QCOMPARE(lines.value(lines.indexOf(errorLine) - 1), QString("cannot load plugin"));
     QVERIFY(dVimbro.keepsRunning(2000));
+}
+
+// The programs as packaged answer --version with the project's version (the
+// packages' too) and --help without touching the link or a display.
+void TestE2eBringup::versionAndHelp_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    const QString version = "VimbroGui " VIMBRO_VERSION "\n";
+    QTest::newRow("dVimbro --version") << DVIMBRO << "--version" << version;
+    QTest::newRow("VimbroGUI --version") << VIMBROGUI << "--version" << version;
+    QTest::newRow("VimbroGUI -v") << VIMBROGUI << "-v" << version;
+    QTest::newRow("dVimbro --help") << DVIMBRO << "--help" << "without a screen";
+    QTest::newRow("VimbroGUI --help") << VIMBROGUI << "--help" << "with its screen";
+}
+
+void TestE2eBringup::versionAndHelp()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QProcess process;
+    process.start(program, { option });
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (option.startsWith("--help"))
+        QVERIFY2(out.contains(expected) && out.contains("--version"), qPrintable(out));
+    else
+        QCOMPARE(out, expected);
 }
 
 QTEST_MAIN(TestE2eBringup)

@@ -119,17 +119,34 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
     }
 
-    // A board whose framebuffer is missing or broken keeps its link: the
+    // A display that is missing keeps the link, whatever the platform: the
     // program goes on without the window and says so on its status line.
+    void linkOutlivesAMissingDisplay_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("why");
+
+        const QString framebuffer = workDir.filePath("fb0");
+        const QString noFramebuffer = "cannot open " + framebuffer + ": No such file or directory";
+        QTest::newRow("linuxfb, no framebuffer")
+            << QStringList { "QT_QPA_PLATFORM=linuxfb:fb=" + framebuffer } << noFramebuffer;
+        QTest::newRow("xcb, no X server there")
+            << QStringList { "QT_QPA_PLATFORM=xcb", "DISPLAY=:4242" } << "cannot connect to X display :4242";
+        QTest::newRow("Qt's own choice, no DISPLAY")
+            << QStringList { "QT_QPA_PLATFORM=", "DISPLAY=" } << "DISPLAY is not set";
+        if (!QFileInfo::exists("/dev/dri"))
+            QTest::newRow("eglfs, neither DRM nor framebuffer")
+                << QStringList { "QT_QPA_PLATFORM=eglfs", "QT_QPA_EGLFS_FB=" + framebuffer }
+                << "no DRM device in /dev/dri, and " + noFramebuffer;
+    }
+
     void linkOutlivesAMissingDisplay()
     {
-        const QString framebuffer = workDir.filePath("fb0");
-        start({ "QT_QPA_PLATFORM=linuxfb:fb=" + framebuffer }, QProcess::nullDevice(),
-            SUPERVISED_GUI);
-        const QByteArray note = "; no display: cannot open " + framebuffer.toLocal8Bit()
-            + ": No such file or directory";
-        QCOMPARE(next("STATUS=DC connected (attempt 1)" + note, 20000),
-            "STATUS=DC connected (attempt 1)" + note);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, why);
+        start(environment, QProcess::nullDevice(), SUPERVISED_GUI);
+        const QByteArray status = "STATUS=DC connected (attempt 1); no display: " + why.toLocal8Bit();
+        QCOMPARE(next(status, 20000), status);
         QCOMPARE(program.state(), QProcess::Running);
     }
 
@@ -155,10 +172,16 @@ private:
         const QString& programFile = SUPERVISED_PROGRAM)
     {
         QStringList env = QProcessEnvironment::systemEnvironment().toStringList();
+        // What the test sets replaces what the test runs with.
+        QStringList replaced;
+        for (const QString& assignment : extraEnvironment)
+            replaced << assignment.section('=', 0, 0) + '=';
         env.erase(std::remove_if(env.begin(), env.end(),
-                      [](const QString& v) {
+                      [&replaced](const QString& v) {
                           return v.startsWith("WATCHDOG_") || v.startsWith("SIMDC_")
-                              || v.startsWith("QT_QPA_PLATFORM=");
+                              || v.startsWith("QT_QPA_PLATFORM=")
+                              || std::any_of(replaced.begin(), replaced.end(),
+                                  [&v](const QString& name) { return v.startsWith(name); });
                       }),
             env.end());
         env << "NOTIFY_SOCKET=" + QString::fromLocal8Bit(socket->socketPath());

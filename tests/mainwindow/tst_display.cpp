@@ -1,7 +1,11 @@
 // The display check before start-up, on real files: a framebuffer that is
-// missing, a device that is no framebuffer, and platforms it leaves alone.
+// missing, a device that is no framebuffer, eglfs without its devices, xcb
+// without an X server, and platforms it leaves alone.
 #include "display.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,30 +14,88 @@ class TestDisplay : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(withDrm.isValid() && QDir(withDrm.path()).mkdir("dri"));
+        QFile card(withDrm.filePath("dri/card0"));
+        QVERIFY(card.open(QIODevice::WriteOnly));
+    }
+
     void whyUnusable_data()
     {
         QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QByteArray>("display"); // DISPLAY, unset when null
+        QTest::addColumn<QByteArray>("eglfsFramebuffer"); // QT_QPA_EGLFS_FB, unset when null
         QTest::addColumn<QString>("why");
 
+        const QString none = folder.path();
         const QByteArray missing = folder.filePath("fb0").toLocal8Bit();
+        const QString cannotOpenFb0 = QString("cannot open %1: No such file or directory").arg(QString(missing));
         QTest::newRow("no framebuffer device")
-            << "linuxfb:fb=" + missing
-            << QString("cannot open %1: No such file or directory").arg(QString(missing));
+            << "linuxfb:fb=" + missing << none << QByteArray() << QByteArray() << cannotOpenFb0;
+        QTest::newRow("linuxfb's default device missing")
+            << QByteArray("linuxfb") << none << QByteArray() << QByteArray() << cannotOpenFb0;
         QTest::newRow("a device that is no framebuffer")
-            << QByteArray("linuxfb:size=800x480:fb=/dev/null")
+            << QByteArray("linuxfb:size=800x480:fb=/dev/null") << none << QByteArray() << QByteArray()
             << "/dev/null is no framebuffer: Inappropriate ioctl for device";
-        QTest::newRow("a folder") << "linuxfb:fb=" + folder.path().toLocal8Bit()
-                                  << QString("cannot open %1: Is a directory").arg(folder.path());
-        QTest::newRow("offscreen") << QByteArray("offscreen") << QString();
-        QTest::newRow("X11") << QByteArray("xcb") << QString();
-        QTest::newRow("Qt's own choice") << QByteArray() << QString();
+        QTest::newRow("a folder") << "linuxfb:fb=" + folder.path().toLocal8Bit() << none << QByteArray()
+                                  << QByteArray() << QString("cannot open %1: Is a directory").arg(folder.path());
+
+        const QString noDrm = QString("no DRM device in %1/dri, and ").arg(none);
+        QTest::newRow("eglfs, neither DRM nor framebuffer")
+            << QByteArray("eglfs") << none << QByteArray() << QByteArray() << noDrm + cannotOpenFb0;
+        QTest::newRow("eglfs, its framebuffer no framebuffer")
+            << QByteArray("eglfs") << none << QByteArray() << QByteArray("/dev/null")
+            << noDrm + "/dev/null is no framebuffer: Inappropriate ioctl for device";
+        QTest::newRow("eglfs with a DRM device")
+            << QByteArray("eglfs") << withDrm.path() << QByteArray() << QByteArray() << QString();
+
+        QTest::newRow("xcb, no DISPLAY")
+            << QByteArray("xcb") << none << QByteArray() << QByteArray() << "DISPLAY is not set";
+        QTest::newRow("xcb, no X server there")
+            << QByteArray("xcb") << none << QByteArray(":4242") << QByteArray()
+            << "cannot connect to X display :4242";
+        QTest::newRow("Qt's own choice, no X server there")
+            << QByteArray() << none << QByteArray(":4242") << QByteArray()
+            << "cannot connect to X display :4242";
+        QTest::newRow("Qt's own choice, no DISPLAY")
+            << QByteArray() << none << QByteArray() << QByteArray() << "DISPLAY is not set";
+        QTest::newRow("offscreen") << QByteArray("offscreen") << none << QByteArray() << QByteArray() << QString();
     }
 
     void whyUnusable()
     {
         QFETCH(QByteArray, platform);
+        QFETCH(QString, devices);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, eglfsFramebuffer);
         QFETCH(QString, why);
-        QCOMPARE(display_whyUnusable(platform), why);
+        setOrUnset("DISPLAY", display);
+        setOrUnset("QT_QPA_EGLFS_FB", eglfsFramebuffer);
+        QCOMPARE(display_whyUnusable(platform, devices), why);
+    }
+
+    // The other side: a display that is there is not refused.
+    void xcbWithAnXServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            QSKIP("no Xvfb here");
+        QProcess server;
+        // Xvfb writes its display number once it takes connections.
+        server.start(xvfb, { "-displayfd", "1", "-nolisten", "tcp" });
+        QVERIFY(server.waitForStarted());
+        QByteArray number;
+        while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+            number += server.readAllStandardOutput();
+        QVERIFY2(number.endsWith('\n'), server.readAllStandardError().constData());
+        qputenv("DISPLAY", ":" + number.trimmed());
+
+        QCOMPARE(display_whyUnusable("xcb"), QString());
+        QCOMPARE(display_whyUnusable(QByteArray()), QString());
+        server.kill();
+        server.waitForFinished();
     }
 
     void platformArgumentWinsOverEnvironment()
@@ -51,7 +113,16 @@ private slots:
     }
 
 private:
+    static void setOrUnset(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
     QTemporaryDir folder;
+    QTemporaryDir withDrm;
 };
 
 QTEST_GUILESS_MAIN(TestDisplay)
