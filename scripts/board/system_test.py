@@ -266,8 +266,9 @@ PROBE = ("[Service]\nExecStartPre=/bin/sh -c 'for d in {devices}; do "
 
 def probe(b):
     card = re.sub(r"p\d+$", "", b.must("findmnt -no SOURCE /").strip()).removeprefix("/dev/")
-    # The DC's port; the card, the memory, a virtual terminal and the login's console.
-    devices = ["ttymxc2", card, "mem", "tty1", "ttymxc1"]
+    # A UART for the DC (this board has two: the first, and the login's
+    # console); the card, the memory, a virtual terminal and that console.
+    devices = ["ttymxc0", card, "mem", "tty1", "ttymxc1"]
     drop_in = PROBE.format(devices=" ".join(devices))
     encoded = base64.b64encode(drop_in.encode()).decode()
     b.must(f"mkdir -p {os.path.dirname(PROBE_DROP_IN)} && "
@@ -282,7 +283,7 @@ def probe(b):
         b.must(f"rm -f {PROBE_DROP_IN} && systemctl daemon-reload")
         b.must(f"systemctl restart {UNIT}", timeout=180)
     seen = dict(reversed(line.split()[1:3]) for line in out.splitlines())
-    expected = {d: "opened" if d == "ttymxc2" else "denied" for d in devices}
+    expected = {d: "opened" if d == "ttymxc0" else "denied" for d in devices}
     expect(seen == expected, f"probe saw {seen}")
     return ", ".join(f"{d} {seen[d]}" for d in devices)
 
@@ -296,12 +297,14 @@ def relaxed(b):
         t = b.uptime()
         b.must(f"systemctl restart {UNIT}", timeout=180)
         connected_after_start(b, UNIT, after=t)
-        allowed = b.show(UNIT, "DeviceAllow")["DeviceAllow"]
+        # One line per device: not a property show() can hold.
+        allowed = b.must(f"systemctl show -p DeviceAllow {UNIT}").splitlines()
     finally:
         b.must(f"rm -f {drop_in} && systemctl daemon-reload")
         b.must(f"systemctl restart {UNIT}", timeout=180)
+    allowed = [line.split("=", 1)[1] for line in allowed if "=" in line]
     expect("char-ttyUSB rw" in allowed and "char-ttymxc rw" in allowed, f"DeviceAllow={allowed}")
-    return f"DeviceAllow={allowed}"
+    return "DeviceAllow=" + ", ".join(allowed)
 
 
 def kill(b, fig):
