@@ -86,8 +86,8 @@ def connected_after_start(b, unit, after=0.0, bound=CONNECT_BOUND_S):
     return pid, t - started
 
 
-def main():
-    image_dir, work, debs = sys.argv[1], sys.argv[2], sys.argv[3:]
+def prepare_card(image_dir, work, debs):
+    """A fresh card in work with the packages in /root; returns its path."""
     card = os.path.join(work, "card.img")
     # A copy of the pristine raw image: a copy-on-write overlay is never
     # flushed when QEMU is killed, which would fake power-cut damage.
@@ -99,8 +99,12 @@ def main():
     script = "cd /root\n" + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs)
     subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return card
 
-    board = Board(image_dir, card, work, boot_limit_s=1500)
+
+def main():
+    image_dir, work, debs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    board = Board(image_dir, prepare_card(image_dir, work, debs), work, boot_limit_s=1500)
     run = Run(board)
     b = board
     fig = run.figures
