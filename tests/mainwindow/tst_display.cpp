@@ -4,6 +4,7 @@
 #include "display.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -86,10 +87,19 @@ private slots:
         // Xvfb writes its display number once it takes connections.
         server.start(xvfb, { "-displayfd", "1", "-nolisten", "tcp" });
         QVERIFY(server.waitForStarted());
+        // A wait may end early (a signal); only the line, the server's end
+        // or the deadline end the loop.
         QByteArray number;
-        while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+        const QDeadlineTimer deadline(20000);
+        while (!number.endsWith('\n') && server.state() == QProcess::Running
+            && !deadline.hasExpired()) {
+            server.waitForReadyRead(100);
             number += server.readAllStandardOutput();
-        QVERIFY2(number.endsWith('\n'), server.readAllStandardError().constData());
+        }
+        QVERIFY2(number.endsWith('\n'),
+            qPrintable(QString("Xvfb ended with %1: %2")
+                           .arg(server.exitCode())
+                           .arg(QString::fromLocal8Bit(server.readAllStandardError()))));
         qputenv("DISPLAY", ":" + number.trimmed());
 
         QCOMPARE(display_whyUnusable("xcb"), QString());
