@@ -34,7 +34,9 @@ SETTINGS = f"{STATE_DIR}/comport.csv"
 SAVER = "/usr/libexec/vimbro-dc-simulation/port-settings-saver"
 SAVER_PAUSE_MS = 20
 SAVES_BEFORE_CUT = 5
-SAVED = re.compile(r"^saved (\S+)$", re.M)
+# Whole records only: a cut may end the saver's last line on the console
+# halfway ("saved s,5,1152").
+SAVED = re.compile(r"^saved (s,5,115200,[^,\s]+,-?\d+,)$", re.M)
 NOT_SAVED = re.compile(r"^not saved: (.*)$", re.M)
 # Every status line the runner sends, as systemd logs it at level debug. A loop
 # of `systemctl show` misses short states: one call takes a second or more on
