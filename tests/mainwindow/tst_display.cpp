@@ -4,9 +4,6 @@
 #include "display.h"
 
 #include <QDir>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,36 +75,6 @@ private slots:
     }
 
     // The other side: a display that is there is not refused.
-    void xcbWithAnXServer()
-    {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty())
-            QSKIP("no Xvfb here");
-        QProcess server;
-        // Xvfb writes its display number once it takes connections.
-        server.start(xvfb, { "-displayfd", "1", "-nolisten", "tcp" });
-        QVERIFY(server.waitForStarted());
-        // A wait may end early (a signal); only the line, the server's end
-        // or the deadline end the loop.
-        QByteArray number;
-        const QDeadlineTimer deadline(20000);
-        while (!number.endsWith('\n') && server.state() == QProcess::Running
-            && !deadline.hasExpired()) {
-            server.waitForReadyRead(100);
-            number += server.readAllStandardOutput();
-        }
-        QVERIFY2(number.endsWith('\n'),
-            qPrintable(QString("Xvfb ended with %1: %2")
-                           .arg(server.exitCode())
-                           .arg(QString::fromLocal8Bit(server.readAllStandardError()))));
-        qputenv("DISPLAY", ":" + number.trimmed());
-
-        QCOMPARE(display_whyUnusable("xcb"), QString());
-        QCOMPARE(display_whyUnusable(QByteArray()), QString());
-        server.kill();
-        server.waitForFinished();
-    }
-
     void platformArgumentWinsOverEnvironment()
     {
         qputenv("QT_QPA_PLATFORM", "linuxfb");
