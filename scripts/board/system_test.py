@@ -5,8 +5,15 @@ prints PASS or FAIL with its time; a failed one that leaves the board unfit
 ends the run. The board figures go to <work dir>/figures/board.md.
 
     system_test.py <image dir> <work dir> <package.deb>...
+
+With VIMBRO_EARLIER_DEBS set to a folder of an earlier release's packages,
+the upgrade is a real one: those are installed first, their dvimbro.service
+enabled and running as they left it, a record root stored, and the packages
+under test go on top with dpkg -i. Without it, the state the earlier units
+left is made by hand.
 """
 import base64
+import glob
 import os
 import re
 import shutil
@@ -88,8 +95,12 @@ def connected_after_start(b, unit, after=0.0, bound=CONNECT_BOUND_S):
     return pid, t - started
 
 
-def prepare_card(image_dir, work, debs):
-    """A fresh card in work with the packages in /root; returns its path."""
+EARLIER = "/root/earlier"
+
+
+def prepare_card(image_dir, work, debs, earlier_debs=()):
+    """A fresh card in work with the packages in /root (an earlier release's
+    in /root/earlier); returns its path."""
     card = os.path.join(work, "card.img")
     # A copy of the pristine raw image: a copy-on-write overlay is never
     # flushed when QEMU is killed, which would fake power-cut damage.
@@ -99,6 +110,9 @@ def prepare_card(image_dir, work, debs):
     size = os.path.getsize(card)
     os.truncate(card, 1 << (size - 1).bit_length())
     script = "cd /root\n" + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs)
+    if earlier_debs:
+        script += f"mkdir {EARLIER}\ncd {EARLIER}\n" + "".join(
+            f"write {deb} {os.path.basename(deb)}\n" for deb in earlier_debs)
     subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return card
@@ -106,15 +120,25 @@ def prepare_card(image_dir, work, debs):
 
 def main():
     image_dir, work, debs = sys.argv[1], sys.argv[2], sys.argv[3:]
-    board = Board(image_dir, prepare_card(image_dir, work, debs), work, boot_limit_s=1500)
+    folder = os.environ.get("VIMBRO_EARLIER_DEBS")
+    earlier_debs = sorted(glob.glob(os.path.join(folder, "*.deb"))) if folder else []
+    if folder and not earlier_debs:
+        sys.exit(f"no packages in VIMBRO_EARLIER_DEBS={folder}")
+    board = Board(image_dir, prepare_card(image_dir, work, debs, earlier_debs), work,
+                  boot_limit_s=1500)
     run = Run(board)
     b = board
     fig = run.figures
     try:
         run.check("boot to the shell on the serial console",
                   lambda: f"{b.power_on():.0f} s")
-        run.check("the state an earlier package left: a record root stored", lambda: earlier(b))
-        run.check("dpkg -i both packages", lambda: install(b))
+        if earlier_debs:
+            run.check("the earlier packages installed, dvimbro.service enabled as root, a "
+                      "record root stored and opened", lambda: earlier_release(b))
+        else:
+            run.check("the state an earlier package left: a record root stored",
+                      lambda: earlier(b))
+        run.check("dpkg -i both packages", lambda: install(b, upgrade=bool(earlier_debs)))
         run.check("vimbro-gui.service without a display: connects, says so", lambda: gui_unit(b))
         run.check("enable dvimbro.service: connects, active after READY",
                   lambda: daemon_unit(b, fig))
@@ -156,13 +180,33 @@ def main():
 def earlier(b):
     # The units of 1.0.0 ran as root: root's folders and root's record.
     b.must(f"mkdir -p {STATE_DIR}/work && printf '%s' '{RECORD}' >{SETTINGS}")
-    return b.must(f"stat -c '%U %a %n' {STATE_DIR} {SETTINGS}").replace("\n", ", ")
+    return b.must(f"stat -c '%U %a %n' {STATE_DIR} {SETTINGS}").strip().replace("\n", ", ")
+
+
+def earlier_release(b):
+    b.must(f"dpkg -i {EARLIER}/*.deb", timeout=300)
+    b.must(f"systemctl enable --now {UNIT}", timeout=180)
+    connected_after_start(b, UNIT)
+    b.must(f"printf '%s' '{RECORD}' >{SETTINGS}")
+    t = b.uptime()
+    b.must(f"systemctl restart {UNIT}", timeout=180)
+    pid, _ = connected_after_start(b, UNIT, after=t)
+    opened = opened_ports(b, pid)
+    expect(opened == {"ttymxc0"}, f"the simulated DC opened {opened or 'nothing'}")
+    user = b.must(f"stat -c %U /proc/{pid}").strip()
+    versions = b.must("dpkg-query -W -f='${Version} ' vimbro-runner vimbro-dc-simulation")
+    owners = b.must(f"stat -c '%U %a %n' {STATE_DIR} {SETTINGS}").strip().replace("\n", ", ")
+    return f"versions {versions.strip()}, runs as {user}, opened ttymxc0; {owners}"
+
+
+def opened_ports(b, pid):
+    out = b.must(f"journalctl -b _PID={pid} -o cat --no-pager | grep -F 'simdc: opening'")
+    return set(re.findall(r'opening "([^"]*)"', out))
 
 
 def upgraded(b):
     pid, _ = b.main_start(UNIT)
-    out = b.must(f"journalctl -b _PID={pid} -o cat --no-pager | grep -F 'simdc: opening'")
-    opened = set(re.findall(r'opening "([^"]*)"', out))
+    opened = opened_ports(b, pid)
     expect(opened == {"ttymxc0"}, f"the simulated DC opened {opened or 'nothing'}")
     owners = b.must(f"stat -c %U {STATE_DIR} {STATE_DIR}/work {SETTINGS}").split()
     expect(set(owners) == {"vimbro"}, f"owners {owners}")
@@ -173,13 +217,26 @@ def upgraded(b):
     return "the stored ttymxc0 opened, owner vimbro, the save as vimbro stored"
 
 
-def install(b):
+def install(b, upgrade=False):
     debs = b.must("ls /root/*.deb").split()
+    t = b.uptime()
     b.must("dpkg -i " + " ".join(debs), timeout=300)
     out = b.must("dpkg-query -W -f='${Package} ${Status}\\n' vimbro-runner vimbro-dc-simulation")
     expect(out.count("install ok installed") == 2, out)
-    expect(b.sh("systemctl is-enabled dvimbro.service vimbro-gui.service")[0] != 0,
-           "a unit was enabled by the package")
+    if upgrade:
+        # The machine builder's choice stays, and the running unit is restarted
+        # under the new package's unit.
+        expect(b.sh(f"systemctl is-enabled {UNIT}")[0] == 0, f"{UNIT} no longer enabled")
+        expect(b.sh("systemctl is-enabled vimbro-gui.service")[0] != 0,
+               "vimbro-gui.service was enabled by the package")
+        pid, _ = connected_after_start(b, UNIT, after=t)
+        user = b.must(f"stat -c %U /proc/{pid}").strip()
+        expect(user == "vimbro", f"{UNIT} restarted as {user}")
+        done = f"{UNIT} still enabled, restarted as {user}"
+    else:
+        expect(b.sh("systemctl is-enabled dvimbro.service vimbro-gui.service")[0] != 0,
+               "a unit was enabled by the package")
+        done = "nothing enabled by the package"
     # The units systemd runs are the package's files, as shipped.
     shipped = b.must("dpkg -L vimbro-runner vimbro-dc-simulation").split()
     for unit in ("dvimbro.service", "vimbro-gui.service"):
@@ -189,7 +246,7 @@ def install(b):
     out = b.must("dpkg --verify vimbro-runner vimbro-dc-simulation")
     expect(not out.strip(), f"installed files differ from the packages: {out.strip()}")
     expect(SAVER in shipped, f"{SAVER} is not in the packages")
-    return "nothing enabled by the package, units and files as shipped"
+    return f"{done}, units and files as shipped"
 
 
 def gui_unit(b):
