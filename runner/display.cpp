@@ -10,6 +10,7 @@
 #include <linux/fb.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,11 @@ QString eglfsWhyUnusable(const QString& devices)
     return QStringLiteral("no DRM device in %1, and %2").arg(dri.path(), why);
 }
 
+// An X server resets when its last client leaves, and a connection made
+// during the reset fails: Qt's, right after the check, would. So the check's
+// connection stays open, and the server keeps a client until Qt has its own.
+void* heldXConnection = nullptr;
+
 // The connection Qt's xcb platform would make, through the library it uses:
 // without it Qt gives up, so the attempt is made here first.
 QString xcbWhyUnusable()
@@ -68,8 +74,17 @@ QString xcbWhyUnusable()
         why = QStringLiteral("no X library: libxcb.so.1 lacks xcb_connect");
     } else {
         void* connection = connect(display.constData(), nullptr);
-        if (hasError(connection))
+        if (!hasError(connection)) {
+            // The library stays loaded for the connection kept; a later
+            // check's replaces it, and only then the earlier one goes.
+            if (!heldXConnection) {
+                heldXConnection = connection;
+                return {};
+            }
+            std::swap(heldXConnection, connection);
+        } else {
             why = QStringLiteral("cannot connect to X display %1").arg(QString::fromLocal8Bit(display));
+        }
         disconnect(connection);
     }
     ::dlclose(xcb);

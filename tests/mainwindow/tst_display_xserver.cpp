@@ -19,8 +19,10 @@ private slots:
         if (xvfb.isEmpty())
             QSKIP("no Xvfb here");
         QProcess server;
-        // Xvfb writes its display number once it takes connections.
-        server.start(xvfb, { "-displayfd", "1", "-nolisten", "tcp" });
+        // Xvfb writes its display number once it takes connections. With
+        // -terminate it ends where a server resets, when its last client
+        // leaves: a check that left none behind fails every later connection.
+        server.start(xvfb, { "-displayfd", "1", "-nolisten", "tcp", "-terminate" });
         QVERIFY(server.waitForStarted());
         // A wait may end early (a signal); only the line, the server's end
         // or the deadline end the loop.
@@ -37,6 +39,8 @@ private slots:
                            .arg(QString::fromLocal8Bit(server.readAllStandardError()))));
         qputenv("DISPLAY", ":" + number.trimmed());
 
+        // The second check's connection comes right after the first check,
+        // as Qt's does.
         QCOMPARE(display_whyUnusable("xcb"), QString());
         QCOMPARE(display_whyUnusable(QByteArray()), QString());
         server.kill();
