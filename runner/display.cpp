@@ -10,7 +10,6 @@
 #include <linux/fb.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -75,16 +74,14 @@ QString xcbWhyUnusable()
     } else {
         void* connection = connect(display.constData(), nullptr);
         if (!hasError(connection)) {
-            // The library stays loaded for the connection kept; a later
-            // check's replaces it, and only then the earlier one goes.
-            if (!heldXConnection) {
-                heldXConnection = connection;
-                return {};
-            }
-            std::swap(heldXConnection, connection);
-        } else {
-            why = QStringLiteral("cannot connect to X display %1").arg(QString::fromLocal8Bit(display));
+            // Kept, with the library loaded for it; a later check's
+            // connection replaces it once that one is made.
+            if (heldXConnection)
+                disconnect(heldXConnection);
+            heldXConnection = connection;
+            return {};
         }
+        why = QStringLiteral("cannot connect to X display %1").arg(QString::fromLocal8Bit(display));
         disconnect(connection);
     }
     ::dlclose(xcb);

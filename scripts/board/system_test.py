@@ -180,7 +180,15 @@ def main():
 def earlier(b):
     # The units of 1.0.0 ran as root: root's folders and root's record.
     b.must(f"mkdir -p {STATE_DIR}/work && printf '%s' '{RECORD}' >{SETTINGS}")
+    return state_owners(b)
+
+
+def state_owners(b):
     return b.must(f"stat -c '%U %a %n' {STATE_DIR} {SETTINGS}").strip().replace("\n", ", ")
+
+
+def process_user(b, pid):
+    return b.must(f"stat -c %U /proc/{pid}").strip()
 
 
 def earlier_release(b):
@@ -193,10 +201,9 @@ def earlier_release(b):
     pid, _ = connected_after_start(b, UNIT, after=t)
     opened = opened_ports(b, pid)
     expect(opened == {"ttymxc0"}, f"the simulated DC opened {opened or 'nothing'}")
-    user = b.must(f"stat -c %U /proc/{pid}").strip()
     versions = b.must("dpkg-query -W -f='${Version} ' vimbro-runner vimbro-dc-simulation")
-    owners = b.must(f"stat -c '%U %a %n' {STATE_DIR} {SETTINGS}").strip().replace("\n", ", ")
-    return f"versions {versions.strip()}, runs as {user}, opened ttymxc0; {owners}"
+    return (f"versions {versions.strip()}, runs as {process_user(b, pid)}, opened ttymxc0; "
+            f"{state_owners(b)}")
 
 
 def opened_ports(b, pid):
@@ -230,7 +237,7 @@ def install(b, upgrade=False):
         expect(b.sh("systemctl is-enabled vimbro-gui.service")[0] != 0,
                "vimbro-gui.service was enabled by the package")
         pid, _ = connected_after_start(b, UNIT, after=t)
-        user = b.must(f"stat -c %U /proc/{pid}").strip()
+        user = process_user(b, pid)
         expect(user == "vimbro", f"{UNIT} restarted as {user}")
         done = f"{UNIT} still enabled, restarted as {user}"
     else:

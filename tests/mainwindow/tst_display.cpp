@@ -74,7 +74,6 @@ private slots:
         QCOMPARE(display_whyUnusable(platform, devices), why);
     }
 
-    // The other side: a display that is there is not refused.
     void platformArgumentWinsOverEnvironment()
     {
         qputenv("QT_QPA_PLATFORM", "linuxfb");
