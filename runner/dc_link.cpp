@@ -24,38 +24,47 @@ QString holdText(uint8_t holds)
                                                 : QStringLiteral("automatic requests off at the screen");
 }
 
+// Whether row n of a step table is the row of step n.
+template <class Row, std::size_t count> constexpr bool inStepOrder(const Row (&rows)[count])
+{
+    for (std::size_t n = 0; n < count; ++n)
+        if (std::size_t(rows[n].step) != n)
+            return false;
+    return true;
+}
+
 } // namespace
 
-const DcLink::StepRow DcLink::stepTable[] = {
-    { OpenPort, Wait::None, &DcLink::openPort, { CheckPortOpen, stepWaitMs, "opening %1", nullptr },
-        {} },
-    { CheckPortOpen, Wait::BeforeAction, &DcLink::isPortOpen,
+constexpr DcLink::StepRow DcLink::stepTable[] = {
+    { OpenPort, Wait::None, &DcLink::openPort, nullptr,
+        { CheckPortOpen, stepWaitMs, "opening %1", nullptr }, {} },
+    { CheckPortOpen, Wait::BeforeAction, nullptr, &DcLink::isPortOpen,
         { RequestTestAnswer, stepWaitMs, nullptr, nullptr },
         { Restart, stepWaitMs, nullptr, "VimbroGui: port is still closed, restarting.." } },
-    { RequestTestAnswer, Wait::BeforeAction, &DcLink::requestTestAnswer,
+    { RequestTestAnswer, Wait::BeforeAction, &DcLink::requestTestAnswer, nullptr,
         { CheckTestAnswer, stepWaitMs, "waiting for the DC's answer", nullptr }, {} },
-    { CheckTestAnswer, Wait::BeforeAction, &DcLink::isTestAnswered,
+    { CheckTestAnswer, Wait::BeforeAction, nullptr, &DcLink::isTestAnswered,
         { SwitchOnAutoRequests, stepWaitMs, nullptr, nullptr },
         { Restart, stepWaitMs, nullptr, "VimbroGui: got no answer from DC, retry.." } },
-    { SwitchOnAutoRequests, Wait::None, &DcLink::switchOnAutoRequests,
+    { SwitchOnAutoRequests, Wait::None, &DcLink::switchOnAutoRequests, nullptr,
         { CheckDcData, dataWaitMs, "waiting for DC data", nullptr }, {} },
-    { CheckDcData, Wait::BeforeAction, &DcLink::areDcDataValid,
+    { CheckDcData, Wait::BeforeAction, nullptr, &DcLink::areDcDataValid,
         { Connected, 0, "DC connected", "VimbroGui: DC is connected" },
         { Restart, stepWaitMs, nullptr, "VimbroGui: auto request is not running, retry..." } },
-    { Restart, Wait::None, nullptr, { OpenPort, stepWaitMs, nullptr, nullptr }, {} },
-    { Connected, Wait::None, &DcLink::areDcDataValid, { Connected, 0, nullptr, nullptr },
+    { Restart, Wait::None, nullptr, nullptr, { OpenPort, stepWaitMs, nullptr, nullptr }, {} },
+    { Connected, Wait::None, nullptr, &DcLink::areDcDataValid, { Connected, 0, nullptr, nullptr },
         { DataMissing, dataWaitMs, nullptr, nullptr } },
-    { DataMissing, Wait::BeforeFailure, &DcLink::areDcDataValid,
+    { DataMissing, Wait::BeforeFailure, nullptr, &DcLink::areDcDataValid,
         { Connected, 0, "DC connected", nullptr },
         { Restart, stepWaitMs, "DC data lost, reconnecting",
             "VimbroGui: DC data lost, restarting.." } },
     // No watch and no reconnect: the engineer's buttons end the hold.
-    { OnHold, Wait::None, nullptr, { OnHold, 0, nullptr, nullptr }, {} },
+    { OnHold, Wait::None, nullptr, nullptr, { OnHold, 0, nullptr, nullptr }, {} },
 };
 
 // Rows: the phase; columns: Disconnect, AutoOff, Connect, AutoOn.
-const DcLink::Verdict DcLink::clickTable[3][4] = {
-    /* FirstBringUp */ { Verdict::Ignore, Verdict::Ignore, Verdict::Ignore, Verdict::Ignore },
+constexpr DcLink::Verdict DcLink::clickTable[3][4] = {
+    /* FirstBringUp */ { Verdict::Remember, Verdict::Remember, Verdict::Forget, Verdict::Forget },
     /* Running */ { Verdict::Hold, Verdict::Hold, Verdict::Watch, Verdict::Ignore },
     /* Held */ { Verdict::Hold, Verdict::Hold, Verdict::Release, Verdict::Release },
 };
@@ -71,11 +80,13 @@ DcLink::DcLink(hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent)
 void DcLink::runStep()
 {
     static_assert(std::size(stepTable) == OnHold + 1, "one row per step");
+    static_assert(inStepOrder(stepTable), "the rows in the order of the steps");
     const StepRow& row = stepTable[step];
-    Q_ASSERT(row.step == step);
     const bool waiting = stepTimer->isActive();
     if (row.wait == Wait::BeforeAction && waiting)
         return;
+    if (row.action)
+        (this->*row.action)();
     const bool passed = !row.check || (this->*row.check)();
     if (!passed && row.wait == Wait::BeforeFailure && waiting)
         return;
@@ -84,11 +95,16 @@ void DcLink::runStep()
     if (outcome.log)
         qDebug() << outcome.log;
     step = outcome.next;
-    everConnected = everConnected || step == Connected;
     if (outcome.waitMs != 0)
         stepTimer->start(outcome.waitMs);
     if (outcome.status)
         report(QString::fromLatin1(outcome.status).replace("%1", lastOpenedPort));
+    if (step == Connected && !everConnected) {
+        everConnected = true;
+        // The clicks of the first bring-up take effect now that it is through.
+        if (holds != 0)
+            putOnHold();
+    }
 }
 
 void DcLink::connectAtScreen(const QString& portName)
@@ -117,6 +133,12 @@ void DcLink::clicked(Click click)
     switch (clickTable[phase][click]) {
     case Verdict::Ignore:
         return;
+    case Verdict::Remember:
+        holds |= holdOf(click);
+        return;
+    case Verdict::Forget:
+        holds &= ~holdOf(click);
+        return;
     case Verdict::Hold:
         hold(click);
         return;
@@ -138,6 +160,11 @@ void DcLink::clicked(Click click)
 void DcLink::hold(Click click)
 {
     holds |= holdOf(click);
+    putOnHold();
+}
+
+void DcLink::putOnHold()
+{
     const QString why = holdText(holds);
     if (step != OnHold)
         qDebug().noquote() << "VimbroGui:" << why + ", the link is not watched";
@@ -167,8 +194,11 @@ void DcLink::openSerial(int baudNumber, const QString& baudText, const QString& 
     hw->dc_openSerial(baudNumber, baudText, portName, 1);
 }
 
-bool DcLink::openPort()
+void DcLink::openPort()
 {
+    // The bring-up's own opening, at the start and after every restart,
+    // overrides the clicks before it.
+    holds = 0;
     // An empty text: no file, an empty one, or none worth reading (logged).
     const QByteArray record = datei_readSmallFile(portSettingsFileName, portSettingsMaxFileSize);
     PortSettings stored;
@@ -179,11 +209,10 @@ bool DcLink::openPort()
         qDebug() << "VimbroGui: open serial with default values";
         openSerial(portSettingsBaudNr, QString::fromLatin1(portSettingsBaudText),
             QString::fromLatin1(portSettingsDefaultPort));
-        return true;
+        return;
     }
     openSerial(stored.baudNr, stored.baudText, stored.portName);
     emit storedPortOpened(stored.selectorIndex);
-    return true;
 }
 
 bool DcLink::isPortOpen()
@@ -191,10 +220,9 @@ bool DcLink::isPortOpen()
     return hw->dc_isPortOpen();
 }
 
-bool DcLink::requestTestAnswer()
+void DcLink::requestTestAnswer()
 {
     hw->dc_requTestResponse();
-    return true;
 }
 
 bool DcLink::isTestAnswered()
@@ -202,11 +230,10 @@ bool DcLink::isTestAnswered()
     return hw->dc_readAnswTestResponse();
 }
 
-bool DcLink::switchOnAutoRequests()
+void DcLink::switchOnAutoRequests()
 {
     hw->dc_autoRequest(true);
     emit autoRequestsSwitchedOn();
-    return true;
 }
 
 bool DcLink::areDcDataValid()

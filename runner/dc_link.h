@@ -3,7 +3,8 @@
 // automatic requests, wait for valid DC data), watches the data once it is
 // up and starts over on any failure, without limit. The engineer's clicks at
 // the screen are judged by the same link: once it has been up, Disconnect and
-// "Automatic reading" off hold it in whatever step it is.
+// "Automatic reading" off hold it in whatever step it is; during the first
+// bring-up they are noted and hold it the moment it is up.
 //
 // The link works on the screen's own step state (its plug-in, step number and
 // step timer) and does every plug-in call of the link; what it shows on the
@@ -70,7 +71,7 @@ signals:
     void autoRequestsSwitchedOn();
 
 private:
-    // When a step may act on the step timer.
+    // When a step may act or check, by the step timer.
     enum class Wait : uint8_t {
         None,
         // Acts only once the timer has run out.
@@ -78,8 +79,8 @@ private:
         // Checks on every tick; a failed check counts only once the timer has run out.
         BeforeFailure,
     };
-    // What a step's check leads to: the next step, the wait it starts on the
-    // step timer (0: none), the status line and the log line (null: none).
+    // What a step leads to: the next step, the wait it starts on the step
+    // timer (0: none), the status line and the log line (null: none).
     struct Outcome
     {
         Step next;
@@ -87,20 +88,29 @@ private:
         const char* status;
         const char* log;
     };
+    // A step does its action, if any, then its check, if any: with no check
+    // the step passes.
     struct StepRow
     {
         Step step;
         Wait wait;
-        bool (DcLink::*check)(); // null: nothing to do, the step passes
+        void (DcLink::*action)();
+        bool (DcLink::*check)();
         Outcome passed;
         Outcome failed;
     };
+    // Row n is step n (checked when compiling).
     static const StepRow stepTable[];
 
     // What a click does to the link, by the phase the link is in.
     enum class Verdict : uint8_t {
         // The link goes its way.
         Ignore,
+        // Noted, the course unchanged: the link is held the moment it is up,
+        // unless the bring-up opens the port again before that.
+        Remember,
+        // The noted click it undoes is forgotten.
+        Forget,
         // The link stops where it is; nothing is reopened or switched on.
         Hold,
         // Ends the click's hold; once no hold is left, Watch.
@@ -110,7 +120,7 @@ private:
     };
     enum Phase : uint8_t {
         // From the start to the first "DC is connected": the clicks do not
-        // change the course of the bring-up.
+        // change the course of the bring-up, they are remembered.
         FirstBringUp,
         // Up, or reconnecting after a loss.
         Running,
@@ -118,16 +128,17 @@ private:
     };
     static const Verdict clickTable[3][4];
 
-    bool openPort();
+    void openPort();
     bool isPortOpen();
-    bool requestTestAnswer();
+    void requestTestAnswer();
     bool isTestAnswered();
-    bool switchOnAutoRequests();
+    void switchOnAutoRequests();
     bool areDcDataValid();
 
     void openSerial(int baudNumber, const QString& baudText, const QString& portName);
     void clicked(Click click);
     void hold(Click click);
+    void putOnHold();
     void watch(Click click);
     void report(const QString& state);
 
@@ -138,7 +149,8 @@ private:
     unsigned openAttempts = 0;
     QString lastOpenedPort;
     bool everConnected = false;
-    // Bits of the clicks holding the link: Disconnect, AutoOff.
+    // Bits of the clicks holding the link, or noted to hold it once it is up:
+    // Disconnect, AutoOff.
     uint8_t holds = 0;
 };
 

@@ -1,5 +1,6 @@
 // The step functions the screen chain calls on its ticks: each tick of
-// `working` refreshes the status lines and runs one step of the DC link.
+// `working` refreshes the status lines and has the DC link (dc_link.*) run
+// one step of its own.
 #include "win01_com.h"
 
 bool T_winComPort::work_ini(uint16_t* nextScreen, uint8_t* useNavi)
