@@ -1,5 +1,6 @@
 // Construction, port listing and the button slots of the serial connection
-// screen. The status refresh and the bring-up steps have files of their own.
+// screen. The status refresh and the chain's step functions have files of
+// their own; the DC link is a class of its own (dc_link.*).
 #include "win01_com.h"
 
 #include "console.h"
@@ -13,11 +14,28 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRunnable>
 #include <QSerialPortInfo>
 #include <QThreadPool>
 #include <QTimer>
+#include <functional>
 
 namespace {
+
+// A job for a thread pool (a function object as QThreadPool takes it only
+// from Qt 5.15 on).
+class PoolJob : public QRunnable
+{
+public:
+    explicit PoolJob(std::function<void()> job)
+        : job(std::move(job))
+    {
+    }
+    void run() override { job(); }
+
+private:
+    std::function<void()> job;
+};
 
 QPushButton* makeButton(const QString& text, bool checkable, bool autoDefault)
 {
@@ -183,6 +201,35 @@ void T_winComPort::showPortListing(const QList<QSerialPortInfo>& ports)
     CB_portSel->setFont(font);
     CB_portSel->setCurrentIndex(2);
     myTabComLayout->addWidget(CB_portSel, 4, 0);
+    // Only the engineer's own picks (activated), not the listing's.
+    connect(CB_portSel, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        pickLost = false;
+        if (listingRunning)
+            pickDuringListing = CB_portSel->itemText(index);
+    });
+}
+
+void T_winComPort::showRefreshedListing(const QList<QSerialPortInfo>& ports, bool another)
+{
+    showPortListing(ports);
+    if (pickDuringListing.isEmpty())
+        return;
+    const int kept = CB_portSel->findText(pickDuringListing);
+    if (kept >= 0) {
+        CB_portSel->setCurrentIndex(kept);
+    } else {
+        qDebug().noquote() << "VimbroGui: port" << pickDuringListing
+                           << "picked during the listing is no longer listed";
+        pickLost = true;
+    }
+    // The listing asked for meanwhile keeps the pick too.
+    if (kept < 0 || !another)
+        pickDuringListing.clear();
+}
+
+bool T_winComPort::portPicked() const
+{
+    return CB_portSel->currentIndex() >= 0 && !pickLost;
 }
 
 // Without a plug-in the link slots call nothing; Connect still stores the
@@ -193,7 +240,7 @@ void T_winComPort::callOpenSerial()
     QString portName = CB_portSel->currentText();
     // With no port picked, Connect reopens the port the link last used, the
     // stored one, and stores nothing new.
-    const bool picked = CB_portSel->currentIndex() >= 0;
+    const bool picked = portPicked();
     if (!picked && myLink)
         portName = myLink->openedPort();
     // A name that the next start would refuse is neither stored nor opened.
@@ -273,17 +320,17 @@ void T_winComPort::callRefresh()
         return;
     }
     listingRunning = true;
-    portListings->start([this] {
+    portListings->start(new PoolJob([this] {
         const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
         QMetaObject::invokeMethod(this, [this, ports] {
             listingRunning = false;
-            showPortListing(ports);
-            if (listingAgain) {
-                listingAgain = false;
+            const bool again = listingAgain;
+            listingAgain = false;
+            showRefreshedListing(ports, again);
+            if (again)
                 callRefresh();
-            }
         }, Qt::QueuedConnection);
-    });
+    }));
 }
 
 void T_winComPort::newBaud()

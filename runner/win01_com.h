@@ -66,6 +66,13 @@ private:
 
     // Shows the ports present now, replacing an earlier listing.
     void showPortListing(const QList<QSerialPortInfo>& ports);
+    // Shows a Refresh listing that has come back: a port the engineer picked
+    // while it ran stays picked if it is still listed, through another
+    // listing asked for meanwhile too.
+    void showRefreshedListing(const QList<QSerialPortInfo>& ports, bool another);
+    // Whether the selector's entry is the engineer's choice: not after the
+    // engineer's pick was gone from a listing, until the next pick.
+    bool portPicked() const;
 
     Console* myDiagWindow = nullptr;
     QComboBox* CB_portSel = nullptr;
@@ -82,6 +89,8 @@ private:
     QGridLayout* myTabComLayout = nullptr;
     hwinf* HWaccess = nullptr;
     uint16_t myNextStep = 0;
+    // The link's step and step timer: the constructor sets them up, from then
+    // on only the link (myLink) writes them.
     DcLink::Step myStep = DcLink::OpenPort;
     QTimer* myTO = nullptr;
     DcLink* myLink = nullptr;
@@ -91,6 +100,10 @@ private:
     QThreadPool* portListings = nullptr;
     bool listingRunning = false;
     bool listingAgain = false;
+    // The port the engineer picked while a listing ran, until the listings
+    // asked for have come back.
+    QString pickDuringListing;
+    bool pickLost = false;
 };
 
 #endif // WIN01_COM_H

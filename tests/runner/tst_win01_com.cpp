@@ -27,6 +27,8 @@ private slots:
     void portListingShowsEveryPort();
     void portWithoutDetails();
     void refreshReplacesListing();
+    void pickDuringAListing_data();
+    void pickDuringAListing();
     void buttonsReachPlugin_data();
     void buttonsReachPlugin();
     void connectStoresSettingsDisconnectLeavesThem();
@@ -223,6 +225,76 @@ void TestWinComPort::refreshReplacesListing()
     QCOMPARE(f.screen->layout()->count(), 17);
     QVERIFY(f.cell<QComboBox>(4, 0)->isVisible());
     QCOMPARE(f.cell<QComboBox>(4, 0)->currentIndex(), selectedAfter(2));
+}
+
+void TestWinComPort::pickDuringAListing_data()
+{
+    QTest::addColumn<bool>("duringListing"); // or before the Refresh click
+    QTest::addColumn<bool>("stillListed");
+    QTest::addColumn<int>("refreshes"); // the second during the first listing
+
+    QTest::newRow("picked during the listing, still listed: kept") << true << true << 1;
+    QTest::newRow("picked during a listing, another asked for: kept through both")
+        << true << true << 2;
+    QTest::newRow("picked during the listing, gone: the listing's entry, no pick")
+        << true << false << 1;
+    QTest::newRow("picked before the refresh: the listing's entry") << false << false << 1;
+}
+
+// The listing comes back from its thread by a posted event: a pick made
+// after the Refresh click, before events are processed, is made while it runs.
+void TestWinComPort::pickDuringAListing()
+{
+    QFETCH(bool, duringListing);
+    QFETCH(bool, stillListed);
+    QFETCH(int, refreshes);
+
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    if (stillListed && ports.isEmpty())
+        QSKIP("no serial port listed on this machine");
+    const QString picked = stillListed ? ports.first().portName() : "ttyGone9";
+
+    ScreenFixture f;
+    uint16_t nextScreen = 0;
+    uint8_t useNavi = 0;
+    f.screen->working(&nextScreen, &useNavi); // the link opens its default port
+    // The engineer's pick is one key press down from the listing's entry.
+    f.listPorts({ "ttyA0", "ttyA1", "ttyA2", picked });
+    const auto pick = [&f] { QTest::keyClick(f.cell<QComboBox>(4, 0), Qt::Key_Down); };
+    if (!duringListing)
+        pick();
+    f.cell<QPushButton>(2, 0)->click();
+    if (duringListing)
+        pick();
+    QCOMPARE(f.cell<QComboBox>(4, 0)->currentText(), picked);
+    if (refreshes == 2)
+        f.cell<QPushButton>(2, 0)->click();
+    LogCapture log;
+    auto* listings = f.screen->findChild<QThreadPool*>("portListings");
+    // Each listing that comes back may start the one asked for meanwhile.
+    do {
+        listings->waitForDone();
+        QCoreApplication::processEvents();
+    } while (listings->activeThreadCount() > 0);
+
+    auto* selector = f.cell<QComboBox>(4, 0);
+    const bool kept = duringListing && stillListed;
+    const int index = kept ? selector->findText(picked) : selectedAfter(2);
+    QCOMPARE(selector->currentIndex(), index);
+    QCOMPARE(log.linesStartingWith("VimbroGui: port ttyGone9 picked during the listing").size(),
+        duringListing && !stillListed ? 1 : 0);
+
+    // Connect opens and stores the engineer's pick, or the listing's entry
+    // after a refresh as always; a pick that is gone is nobody's: Connect
+    // reopens the link's port and stores nothing.
+    f.hw.clearCalls();
+    f.cell<QPushButton>(8, 0)->click();
+    f.screen->findChild<QThreadPool*>("settingsSaves")->waitForDone();
+    const bool stores = index >= 0 && (kept || !duringListing);
+    const QString opened = stores ? selector->itemText(index) : "ttymxc2";
+    QCOMPARE(f.hw.calls().value(0), QString("dc_openSerial(5, 115200, %1, 1)").arg(opened));
+    QCOMPARE(f.readSettings(),
+        stores ? QString("s,5,115200,%1,%2,").arg(opened).arg(index).toLatin1() : QByteArray());
 }
 
 void TestWinComPort::buttonsReachPlugin_data()
