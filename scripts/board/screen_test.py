@@ -39,8 +39,9 @@ AUTOLOGIN = "/etc/systemd/system/serial-getty@ttyAMA0.service.d"
 TAP_BOUND_S = 20
 # Power cuts while Connect is tapped: each is one more boot.
 CONNECT_CUTS = 3
-# After a Disconnect nothing may be opened for longer than a whole reconnect
-# takes (about 2.5 s: the 2 s wait for DC data and the steps before it).
+# After a hold (Disconnect or "Automatic reading" off) nothing may be opened
+# for longer than a whole reconnect takes (about 2.5 s: the 2 s wait for DC
+# data and the steps before it).
 QUIET_S = 8
 LINK_LOST_DROPIN = f"/etc/systemd/system/{UNIT}.d/link-lost.conf"
 LINK_LOST_MS = 4000
@@ -50,6 +51,8 @@ LOSS_BOUND_S = 120
 LOSS_TRIES = 3
 HELD = "link closed at the screen"
 HOLD_LOG = "VimbroGui: link closed at the screen, the link is not watched"
+AUTO_OFF_HELD = "automatic requests off at the screen"
+AUTO_OFF_LOG = "VimbroGui: automatic requests off at the screen, the link is not watched"
 OPENING = "simdc: opening"
 RECONNECTING = ("DC data lost, reconnecting", "opening ", "waiting for the DC's answer",
                 "waiting for DC data")
@@ -110,8 +113,9 @@ def main():
         run.check("dpkg -i both packages", lambda: install(b))
         run.check(f"{UNIT} as installed connects and shows the screen as under Xvfb",
                   lambda: picture_on_board(b, screen, reference, figures_dir, fig))
-        run.check("tap Automatic reading off and on: the traffic stops and goes on",
-                  lambda: automatic_reading(screen), critical=False)
+        run.check(f"tap Automatic reading off: the traffic stops, nothing opened for {QUIET_S} s; "
+                  "on: the traffic goes on", lambda: automatic_reading(b, screen, fig),
+                  critical=False)
         run.check("tap the selector and a port, then refresh: the listing comes back",
                   lambda: refresh(screen), critical=False)
         run.check("tap a port and Connect: record written, the DC asked to open it, "
@@ -172,17 +176,29 @@ def console_moving(screen, moving, timeout=TAP_BOUND_S):
     screen.board.wait_for("traffic " + ("going on" if moving else "stopped"), poll, timeout)
 
 
-def automatic_reading(screen):
+def automatic_reading(b, screen, fig):
     # The button's look tells little: the pointer rests on it after the tap.
     console_moving(screen, True)
+    state, n = attempt(b.show(UNIT, "StatusText")["StatusText"])
+    expect(state == "DC connected", f"status {state!r} before the tap")
+    t_tap = b.uptime()
     screen.tap("automatic reading")
-    # The runner reconnects, and so switches the requests on again, once the
-    # DC data have been missing for 2 s: the traffic stays quiet only that long.
-    time.sleep(0.5)
-    console_moving(screen, False, timeout=1)
+    b.wait_journal(UNIT, AUTO_OFF_LOG, t_tap, TAP_BOUND_S)
+    console_moving(screen, False)
+    # Once the link was up, "Automatic reading" off holds it: no reconnect
+    # switches the requests on again behind the engineer's back.
+    quiet = screen.picture().region(CONSOLE_TEXT)
+    fig["quiet_auto_off_s"] = quiet_since_hold(b, AUTO_OFF_LOG)
+    later = screen.picture()
+    expect(later.region(CONSOLE_TEXT) == quiet,
+           f"traffic on the console {fig['quiet_auto_off_s']:.1f} s after the hold "
+           f"(see {later.path})")
+    status = b.show(UNIT, "StatusText")["StatusText"]
+    expect(attempt(status) == (AUTO_OFF_HELD, n), f"status {status!r}, attempt {n} before")
     screen.tap("automatic reading")
     console_moving(screen, True)
-    return None
+    return (f"traffic quiet, nothing opened {fig['quiet_auto_off_s']:.1f} s after the hold; "
+            "going on after the second tap")
 
 
 def pick_port(screen, index, current=2):
@@ -270,8 +286,8 @@ def connect_cut(b, screen, fig):
         index = 1 if current == 3 else 3
         pick_port(screen, index, current)
         current = index
-        # Off and at once on again: left closed for 2 s, the runner would
-        # reopen the stored port by itself and select it again.
+        # Off and at once on again: Disconnect holds the link, the Connect
+        # after it opens the port picked and stores it.
         screen.tap("connect")
         screen.tap("connect")
         if len(records) < 2:
@@ -314,24 +330,25 @@ def stored_port(b):
     return record.split(",")[3]
 
 
-def quiet_since_hold(b):
-    """Waits until the program's last hold is QUIET_S old and fails on any
-    port opened after it; returns the seconds since the hold."""
+def quiet_since_hold(b, hold_log=HOLD_LOG):
+    """Waits until the program's last hold (its log line hold_log) is QUIET_S
+    old and fails on any port opened after it; returns the seconds since the
+    hold."""
     def lines():
         # One stream, the program's: its order is the order things happened in.
         log = b.must(f"journalctl -b -u {UNIT} -o short-monotonic --no-pager | "
-                     f"grep -F -e '{OPENING}' -e '{HOLD_LOG}' || true")
+                     f"grep -F -e '{OPENING}' -e '{hold_log}' || true")
         return [(float(m.group(1)), m.group(2))
                 for m in re.finditer(r"^\[\s*([\d.]+)\] (.*)$", log, re.M)]
     found = lines()
-    holds = [i for i, (_, text) in enumerate(found) if HOLD_LOG in text]
-    expect(holds, f'no "{HOLD_LOG}" in the journal')
+    holds = [i for i, (_, text) in enumerate(found) if hold_log in text]
+    expect(holds, f'no "{hold_log}" in the journal')
     held_at = found[holds[-1]][0]
     b.wait_for(f"{QUIET_S} s after the hold", lambda: b.uptime() - held_at >= QUIET_S,
                QUIET_S + 60)
     found = lines()
     quiet = b.uptime() - held_at
-    reopened = found[[i for i, (_, text) in enumerate(found) if HOLD_LOG in text][-1] + 1:]
+    reopened = found[[i for i, (_, text) in enumerate(found) if hold_log in text][-1] + 1:]
     expect(not reopened, f"opened after the hold: {reopened}")
     return quiet
 
@@ -442,6 +459,8 @@ def write_figures(fig, figures_dir):
     rows = [("kernel start to the runner's first frame on the display", "boot_frame_s", "{:.1f} s"),
             ('kernel start to "VimbroGui: DC is connected"', "boot_connected_s", "{:.1f} s"),
             ("resident memory of VimbroGUI, connected", "rss_kib", "{} KiB"),
+            ('"Automatic reading" off while connected: traffic quiet, no port opened after the '
+             "hold for", "quiet_auto_off_s", "{:.1f} s"),
             ("Disconnect while connected: no port opened after the hold for", "quiet_connected_s",
              "{:.1f} s"),
             ('then Connect to "DC connected"', "connect_connected_s", "{:.1f} s"),

@@ -3,10 +3,10 @@
 // tick as the screen chain drives it; each wait a tick starts on the step
 // timer is checked by its interval and type, then ended at once, so no test
 // waits for the clock.
+#include "dc_link.h"
 #include "link_log_lines.h"
 #include "log_capture.h"
 #include "recording_hwinf.h"
-#include "dc_link.h"
 #include "working_folder.h"
 
 #include <QFile>
@@ -168,7 +168,8 @@ void TestDcLink::bringUp_data()
         << QByteArray() << true << false << true
         << QStringList { openDefault, "dc_isPortOpen()", "dc_requTestResponse()",
                "dc_readAnswTestResponse()", openDefault }
-        << QList<int> { 100, 100, 100, 100, 100, 100 } << QStringList { defaults, noAnswer, defaults }
+        << QList<int> { 100, 100, 100, 100, 100, 100 }
+        << QStringList { defaults, noAnswer, defaults }
         << QStringList { opening(1), answer.arg(1), opening(2) } << QList<int>();
     QTest::newRow("DC data never valid")
         << usbRecord << true << true << false << healthy(openUsb) + QStringList { openUsb }
@@ -176,8 +177,9 @@ void TestDcLink::bringUp_data()
         << QStringList { opening(1, "ttyUSB0"), answer.arg(1), data.arg(1), opening(2, "ttyUSB0") }
         << QList<int> { 1, 1 };
     QTest::newRow("empty record file")
-        << QByteArray("") << true << true << true << QStringList { openDefault } << QList<int> { 100 }
-        << QStringList { defaults } << QStringList { opening(1) } << QList<int>();
+        << QByteArray("") << true << true << true << QStringList { openDefault }
+        << QList<int> { 100 } << QStringList { defaults } << QStringList { opening(1) }
+        << QList<int>();
     QTest::newRow("unusable record, too short")
         << QByteArray("s,5,ab,") << true << true << true << QStringList { openDefault }
         << QList<int> { 100 } << QStringList { noPortName, defaults } << QStringList { opening(1) }
@@ -285,7 +287,8 @@ void TestDcLink::dataLostForTheWaitRestarts()
     QCOMPARE(waitsStarted.mid(6), QList<int>({ 100, 100, 100 }));
     QCOMPARE(f.hw.calls(), QStringList({ dataCheck, dataCheck, dataCheck, openDefault }));
     QCOMPARE(capture.linesStartingWith("VimbroGui:"), QStringList({ lost, defaults }));
-    QCOMPARE(f.statusesSeen(), QStringList({ "DC data lost, reconnecting (attempt 1)", opening(2) }));
+    QCOMPARE(
+        f.statusesSeen(), QStringList({ "DC data lost, reconnecting (attempt 1)", opening(2) }));
 
     // The link comes up again the usual way.
     f.hw.setDataValid(true);
@@ -529,13 +532,15 @@ void TestDcLink::engineerHoldsAReconnect()
     // Every wait a tick starts ends at once: far more than a whole reconnect.
     ticks(f, 20);
 
-    QCOMPARE(f.hw.calls(), QStringList { disconnect ? "dc_closeSerial()" : "dc_autoRequest(false)" });
+    QCOMPARE(
+        f.hw.calls(), QStringList { disconnect ? "dc_closeSerial()" : "dc_autoRequest(false)" });
     QCOMPARE(capture.linesStartingWith("VimbroGui:"),
         QStringList { disconnect ? closedAtScreen : autoOffAtScreen });
     const QStringList statuses = f.statusesSeen();
     QCOMPARE(statuses.size(), 1);
-    QVERIFY2(statuses.first().startsWith(disconnect ? "link closed at the screen (attempt "
-                                                    : "automatic requests off at the screen (attempt "),
+    QVERIFY2(
+        statuses.first().startsWith(disconnect ? "link closed at the screen (attempt "
+                                               : "automatic requests off at the screen (attempt "),
         qPrintable(statuses.first()));
 }
 
