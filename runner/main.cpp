@@ -1,9 +1,9 @@
+#include "command_line.h"
 #include "display.h"
 #include "mainwindow.h"
 #include "service_notifier.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDebug>
 #include <QFont>
 #include <csignal>
@@ -29,15 +29,9 @@ int main(int argc, char** argv)
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion(VIMBRO_VERSION);
-    // Only --help and --version: the machine starts the program with no
-    // arguments, Qt's own (-platform ...) are gone by now.
-    QCommandLineParser arguments;
-    arguments.setApplicationDescription(VIMBRO_SHOW_WINDOW
+    commandLine_handle(VIMBRO_SHOW_WINDOW
             ? "The vending machine's start-up runner, with its screen."
             : "The vending machine's start-up runner, without a screen.");
-    arguments.addHelpOption();
-    arguments.addVersionOption();
-    arguments.process(myapp);
     if (!noDisplay.isEmpty())
         qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
     // The board's linuxfb has no desktop theme and sizes point fonts from the
