@@ -15,16 +15,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     // Without its display the program still brings up the link, as dVimbro does.
-    int platformArg = 0;
-    const QString noDisplay = VIMBRO_SHOW_WINDOW
-        ? display_whyUnusable(display_platform(argc, argv, &platformArg))
-        : QString();
-    char offscreen[] = "offscreen";
-    if (!noDisplay.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", offscreen);
-        if (platformArg)
-            argv[platformArg] = offscreen;
-    }
+    const QString noDisplay = VIMBRO_SHOW_WINDOW ? display_settle(argc, argv) : QString();
 
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
