@@ -120,8 +120,9 @@ QString qtStartWhyNot(const QByteArray& platform)
         QGuiApplication started(argc, argv);
         ::_exit(0);
     }
-    // A platform that hangs is as good as none: the link must come up.
-    const QDeadlineTimer deadline(3000);
+    // A platform that hangs is as good as none: the link must come up. The
+    // unit's watchdog starts only once the program reports ready.
+    const QDeadlineTimer deadline(10000);
     int status = 0;
     pid_t ended = 0;
     while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
@@ -129,7 +130,7 @@ QString qtStartWhyNot(const QByteArray& platform)
     if (ended == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-        return whyNot + QStringLiteral(" within 3 s");
+        return whyNot + QStringLiteral(" within 10 s");
     }
     return ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString() : whyNot;
 }

@@ -14,7 +14,7 @@
 // framebuffer (QT_QPA_EGLFS_FB, else fb0); xcb, also Qt's default here, an X
 // server that takes the connection on DISPLAY. Any other platform (wayland,
 // a misspelt name) is started by Qt in a child process, which must succeed
-// within 3 s. Device files are looked for in devices. Call it before the
+// within 10 s. Device files are looked for in devices. Call it before the
 // application object exists.
 QString display_whyUnusable(const QByteArray& platform, const QString& devices = QStringLiteral("/dev"));
 
