@@ -1,14 +1,19 @@
 #include "display.h"
 
 #include <QByteArrayList>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fb.h>
+#include <csignal>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +93,48 @@ QString xcbWhyUnusable()
     return why;
 }
 
+// Qt's platform that draws into memory and needs no display at all.
+bool needsNoDisplay(const QByteArray& name)
+{
+    return name == "offscreen";
+}
+
+// A platform this does not know (wayland, a misspelt name, a vendor's own):
+// Qt itself, in a child process, tries to start it, as the program would.
+// Qt ends a process whose platform does not start; the child's end tells.
+QString qtStartWhyNot(const QByteArray& platform)
+{
+    const QString whyNot = QStringLiteral("Qt cannot start the platform %1").arg(QString::fromLocal8Bit(platform));
+    const pid_t child = ::fork();
+    if (child < 0)
+        return whyNot;
+    if (child == 0) {
+        // Qt's own complaint would read as the program's: the parent logs.
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
+        qputenv("QT_QPA_PLATFORM", platform);
+        char name[] = "display-check";
+        char* argv[] = { name, nullptr };
+        int argc = 1;
+        QGuiApplication started(argc, argv);
+        ::_exit(0);
+    }
+    // A platform that hangs is as good as none: the link must come up. The
+    // unit's watchdog starts only once the program reports ready.
+    const QDeadlineTimer deadline(10000);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        QThread::msleep(10);
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return whyNot + QStringLiteral(" within 10 s");
+    }
+    return ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString() : whyNot;
+}
+
 } // namespace
 
 QString display_whyUnusable(const QByteArray& platform, const QString& devices)
@@ -106,7 +153,45 @@ QString display_whyUnusable(const QByteArray& platform, const QString& devices)
     // Qt's own choice, with nothing set, is xcb on Debian.
     if (name == "xcb" || name.isEmpty())
         return xcbWhyUnusable();
-    return {};
+    if (needsNoDisplay(name))
+        return {};
+    return qtStartWhyNot(platform);
+}
+
+QByteArray display_choose(const QByteArray& setting, QString* whyNoDisplay, const QString& devices)
+{
+    whyNoDisplay->clear();
+    const QByteArrayList entries = setting.split(';');
+    QStringList reasons;
+    for (const QByteArray& entry : entries) {
+        // A display-less entry is the list's own fallback, taken below.
+        if (needsNoDisplay(entry.split(':').first()))
+            continue;
+        const QString why = display_whyUnusable(entry, devices);
+        if (why.isEmpty())
+            return entry;
+        reasons << (entries.size() > 1 ? QString::fromLocal8Bit(entry.split(':').first()) + QStringLiteral(": ") + why : why);
+    }
+    if (reasons.isEmpty())
+        return setting;
+    *whyNoDisplay = reasons.join(QStringLiteral("; "));
+    return QByteArrayLiteral("offscreen");
+}
+
+QString display_settle(int argc, char** argv)
+{
+    int platformArg = 0;
+    const QByteArray setting = display_platform(argc, argv, &platformArg);
+    QString whyNoDisplay;
+    // Kept for the process's life: argv may point into it.
+    static QByteArray chosen;
+    chosen = display_choose(setting, &whyNoDisplay);
+    if (chosen != setting) {
+        qputenv("QT_QPA_PLATFORM", chosen);
+        if (platformArg)
+            argv[platformArg] = chosen.data();
+    }
+    return whyNoDisplay;
 }
 
 QByteArray display_platform(int argc, char** argv, int* argIndex)

@@ -1,9 +1,9 @@
+#include "command_line.h"
 #include "display.h"
 #include "mainwindow.h"
 #include "service_notifier.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDebug>
 #include <QFont>
 #include <csignal>
@@ -15,29 +15,14 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     // Without its display the program still brings up the link, as dVimbro does.
-    int platformArg = 0;
-    const QString noDisplay = VIMBRO_SHOW_WINDOW
-        ? display_whyUnusable(display_platform(argc, argv, &platformArg))
-        : QString();
-    char offscreen[] = "offscreen";
-    if (!noDisplay.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", offscreen);
-        if (platformArg)
-            argv[platformArg] = offscreen;
-    }
+    const QString noDisplay = VIMBRO_SHOW_WINDOW ? display_settle(argc, argv) : QString();
 
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion(VIMBRO_VERSION);
-    // Only --help and --version: the machine starts the program with no
-    // arguments, Qt's own (-platform ...) are gone by now.
-    QCommandLineParser arguments;
-    arguments.setApplicationDescription(VIMBRO_SHOW_WINDOW
+    commandLine_handle(VIMBRO_SHOW_WINDOW
             ? "The vending machine's start-up runner, with its screen."
             : "The vending machine's start-up runner, without a screen.");
-    arguments.addHelpOption();
-    arguments.addVersionOption();
-    arguments.process(myapp);
     if (!noDisplay.isEmpty())
         qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
     // The board's linuxfb has no desktop theme and sizes point fonts from the

@@ -39,7 +39,10 @@ build=$root/build-bench
 runs=5
 cpu_pairs=3
 hold_ms=20000
-hold_ticks=$((hold_ms / 100))
+# The chain's tick as the programs have it.
+tick_ms=$(sed -n 's/^constexpr int chainTickMs = \([0-9]\+\);.*/\1/p' runner/link_timing.h)
+[ -n "$tick_ms" ] || { echo "no chainTickMs in runner/link_timing.h" >&2; exit 1; }
+hold_ticks=$((hold_ms / tick_ms))
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON \
     -DVIMBRO_BUILD_TESTS=OFF >/dev/null
 targets=()
@@ -56,7 +59,7 @@ cd "$out/run/work"
 
 # The traffic cycle half a period off the tick: due at the tick's own moment,
 # a tick would carry no, one or two updates by a millisecond of timing.
-export QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=100 SIMDC_TRAFFIC_PHASE_MS=50
+export QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=$tick_ms SIMDC_TRAFFIC_PHASE_MS=$((tick_ms / 2))
 trap xvfb_stop EXIT
 xvfb_start "${BENCH_DISPLAY:-}" 1024x768x24 "$out/xvfb.log"
 export DISPLAY=$XVFB_DISPLAY
@@ -138,4 +141,4 @@ fi
 cd "$root"
 
 python3 -B scripts/bench_stats.py "$out" "$build/figures" "$root" --runs "$runs" \
-    --cpu-turns "$cpu_pairs" --hold-ticks "$hold_ticks" --soak-minutes "$soak_minutes" --parts "$parts"
+    --cpu-turns "$cpu_pairs" --hold-ticks "$hold_ticks" --tick-ms "$tick_ms" --soak-minutes "$soak_minutes" --parts "$parts"

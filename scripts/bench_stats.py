@@ -6,7 +6,7 @@ table and writes the fragments bench.md, floor.md, tick-cost.md and
 tick-gaps.md (those of the parts measured) for scripts/figures.py.
 
     python3 scripts/bench_stats.py <output folder> <figures folder> <repository root>
-        --runs N --cpu-turns N --hold-ticks N --soak-minutes N [--parts "main tick-cost tick-gaps"]
+        --runs N --cpu-turns N --hold-ticks N --tick-ms N --soak-minutes N [--parts "main tick-cost tick-gaps"]
 """
 import argparse
 import glob
@@ -104,7 +104,7 @@ def table(out, args):
         "tick_us": per_tick_us("cpu_gui"), "ref_tick_us": per_tick_us("cpu_reference"),
         "daemon_tick_us": per_tick_us("cpu_daemon"),
     }
-    f["tick_pct"] = "%.2f" % (float(f["tick_us"]) / 1000)  # of a 100 ms tick
+    f["tick_pct"] = "%.2f" % (float(f["tick_us"]) / (10 * args.tick_ms))  # per cent of one tick
 
     pairs = {
         "connected": ("gui_connected", "floor"), "daemon": ("daemon_connected", "floor"),
@@ -206,6 +206,7 @@ def main():
     parser.add_argument("--runs", type=int, required=True)
     parser.add_argument("--cpu-turns", type=int, required=True)
     parser.add_argument("--hold-ticks", type=int, required=True)
+    parser.add_argument("--tick-ms", type=int, required=True)
     parser.add_argument("--soak-minutes", type=int, required=True)
     parser.add_argument("--parts", default="main tick-cost tick-gaps")
     args = parser.parse_args()

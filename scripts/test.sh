@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# the native suite, then the same suite under AddressSanitizer and
+# the native suite, the Qt floor check, then the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the packages' checks, then a minute of each
 # fuzz target.
 set -euo pipefail
@@ -17,6 +17,8 @@ run_suite() { # <build dir> <cmake options...>
 
 echo "== native suite"
 run_suite build
+echo "== Qt floor: no Qt API newer than CMakeLists.txt allows"
+bash scripts/qt-floor-check.sh
 echo "== sanitizer suite"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DVIMBRO_SANITIZE=ON

@@ -12,7 +12,8 @@ class RunningProgram
 {
 public:
     // simdc: the simulated DC's settings, as NAME=value; none set means healthy.
-    RunningProgram(const QString& program, const QString& workDir, const QStringList& simdc = {})
+    RunningProgram(const QString& program, const QString& workDir, const QStringList& simdc = {},
+        const QStringList& arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -25,7 +26,7 @@ public:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workDir);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, QStringList());
+        process.start(program, arguments);
     }
     ~RunningProgram()
     {

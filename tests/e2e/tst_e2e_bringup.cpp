@@ -35,6 +35,8 @@ private slots:
     void defaultBuildWithoutPlugin();
     void versionAndHelp_data();
     void versionAndHelp();
+    void otherArgumentsIgnored_data();
+    void otherArgumentsIgnored();
 
 private:
     // A fresh temporary folder with the working folder "work" in it, so that
@@ -170,9 +172,12 @@ void TestE2eBringup::engineerHoldsTheLink()
         QStringList { closedAtScreen });
     QCOMPARE(status->statusLine(), QString("link closed at the screen (attempt 1)"));
 
+    // A port picked by name: the host may list none at all.
+    auto* selector = window.findChild<QComboBox*>();
+    selector->addItem("ttyS7");
+    selector->setCurrentIndex(selector->count() - 1);
     connect->click();
-    const QString picked = window.findChild<QComboBox*>()->currentText();
-    QCOMPARE(status->statusLine(), QString("waiting for DC data from %1 (attempt 2)").arg(picked));
+    QCOMPARE(status->statusLine(), QString("waiting for DC data from ttyS7 (attempt 2)"));
     QTRY_VERIFY_WITH_TIMEOUT(status->statusLine().startsWith("DC connected"), 15000);
     QVERIFY(log.lines().contains(backAtScreen));
     QVERIFY(QDir::setCurrent(tempDir->path()));
@@ -226,6 +231,35 @@ void TestE2eBringup::versionAndHelp()
         QVERIFY2(out.contains(expected) && out.contains("--version"), qPrintable(out));
     else
         QCOMPARE(out, expected);
+}
+
+// Arguments beyond Qt's own, --help and --version are logged once each and
+// ignored; the link comes up all the same.
+void TestE2eBringup::otherArgumentsIgnored_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("ignored");
+    QTest::newRow("dVimbro -qws") << DVIMBRO_SIMDC << QStringList { "-qws" } << QStringList { "-qws" };
+    QTest::newRow("VimbroGUI --foo") << VIMBROGUI_SIMDC << QStringList { "--foo" } << QStringList { "--foo" };
+    QTest::newRow("Qt's own taken, the rest ignored")
+        << VIMBROGUI_SIMDC << QStringList { "-platform", "offscreen", "--foo=1", "bar", "-style", "Fusion" }
+        << QStringList { "--foo=1", "bar" };
+    QTest::newRow("a value of an unknown option") << DVIMBRO_SIMDC << QStringList { "--size", "-1" }
+                                                  << QStringList { "--size", "-1" };
+}
+
+void TestE2eBringup::otherArgumentsIgnored()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, ignored);
+    RunningProgram runner(program, workDir, {}, arguments);
+    QVERIFY2(runner.waitForLine(connected), qPrintable(runner.logText()));
+    QStringList expected;
+    for (const QString& argument : ignored)
+        expected << QString("VimbroGui: ignoring argument \"%1\"").arg(argument);
+    QCOMPARE(runner.lines().filter(QRegularExpression("^VimbroGui: ignoring")), expected);
 }
 
 QTEST_MAIN(TestE2eBringup)

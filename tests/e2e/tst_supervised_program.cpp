@@ -134,6 +134,16 @@ private slots:
             << QStringList { "QT_QPA_PLATFORM=xcb", "DISPLAY=:4242" } << "cannot connect to X display :4242";
         QTest::newRow("Qt's own choice, no DISPLAY")
             << QStringList { "QT_QPA_PLATFORM=", "DISPLAY=" } << "DISPLAY is not set";
+        // Platforms the check leaves to Qt, and Qt's fallback list.
+        const QString noCompositor = "XDG_RUNTIME_DIR=" + workDir.path();
+        QTest::newRow("wayland, no compositor")
+            << QStringList { "QT_QPA_PLATFORM=wayland", noCompositor, "WAYLAND_DISPLAY=wayland-none" }
+            << "Qt cannot start the platform wayland";
+        QTest::newRow("a misspelt platform")
+            << QStringList { "QT_QPA_PLATFORM=linuxbf" } << "Qt cannot start the platform linuxbf";
+        QTest::newRow("Qt's fallback list, no framebuffer")
+            << QStringList { "QT_QPA_PLATFORM=linuxfb:fb=" + framebuffer + ";offscreen" }
+            << "linuxfb: " + noFramebuffer;
         if (!QFileInfo::exists("/dev/dri"))
             QTest::newRow("eglfs, neither DRM nor framebuffer")
                 << QStringList { "QT_QPA_PLATFORM=eglfs", "QT_QPA_EGLFS_FB=" + framebuffer }

@@ -24,8 +24,8 @@ QString noDevices()
 
 bool looksLikeDeviceName(const QString& name)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[A-Za-z0-9][A-Za-z0-9._-]{0,%1}").arg(portSettingsMaxPortNameLength - 1)));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A[A-Za-z0-9][A-Za-z0-9._-]{0,%1}\\z").arg(portSettingsMaxPortNameLength - 1));
     return pattern.match(name).hasMatch();
 }
 

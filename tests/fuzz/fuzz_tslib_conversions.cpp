@@ -56,20 +56,20 @@ void checkNumberTexts(FuzzedDataProvider& in)
     FUZZ_CHECK(swl_str2uint(decimal) == uint16_t(u));
 
     static const QRegularExpression hexForm(
-        QRegularExpression::anchoredPattern(QStringLiteral("0|[1-9A-F][0-9A-F]*")));
+        QStringLiteral("\\A(?:0|[1-9A-F][0-9A-F]*)\\z"));
     const QString hex = swl_hex2str(u);
     FUZZ_CHECK(hexForm.match(hex).hasMatch());
     FUZZ_CHECK(hex.toUInt(nullptr, 16) == u);
 
     static const QRegularExpression signedForm(
-        QRegularExpression::anchoredPattern(QStringLiteral("0|-?[1-9][0-9]*")));
+        QStringLiteral("\\A(?:0|-?[1-9][0-9]*)\\z"));
     for (const QString& text : { swl_long2str(s), swl_int2str(s) }) {
         FUZZ_CHECK(signedForm.match(text).hasMatch());
         FUZZ_CHECK(text.toInt() == s);
     }
 
     static const QRegularExpression euroForm(
-        QRegularExpression::anchoredPattern(QStringLiteral("(0|[1-9][0-9]*),([0-9]{2}) \u20AC")));
+        QStringLiteral("\\A(0|[1-9][0-9]*),([0-9]{2}) \u20AC\\z"));
     const QRegularExpressionMatch euro = euroForm.match(swl_centToEuroString(u));
     FUZZ_CHECK(euro.hasMatch());
     FUZZ_CHECK(euro.captured(1).toULongLong() * 100 + euro.captured(2).toUInt() == u);

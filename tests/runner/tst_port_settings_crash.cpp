@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <climits>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -58,7 +59,7 @@ public:
     {
         const quint64 stop = 1;
         if (::write(m_stop, &stop, sizeof stop) == sizeof stop)
-            m_thread->wait();
+            m_thread->wait(ULONG_MAX); // for ever, in the overload every Qt 5 has
         ::close(m_inotify);
         ::close(m_stop);
     }

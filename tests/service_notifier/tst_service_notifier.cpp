@@ -108,18 +108,18 @@ private slots:
         QCOMPARE(socket->pending(), sent);
     }
 
-    // A service manager that reads nothing fills the socket after a few
-    // datagrams; the program goes on, and the last status follows once there
-    // is room, with the next ping.
+    // A service manager that reads nothing leaves its socket full; the
+    // program goes on, and the last status follows once there is room, with
+    // the next ping.
     void fullSocketNeverBlocks()
     {
+        const int filler = socket->fillQueue();
+        QVERIFY(filler > 0);
         ServiceNotifier notifier;
         for (int i = 0; i < 200; ++i)
             notifier.setStatus(QString("attempt %1").arg(i));
         QCOMPARE(notifier.statusLine(), QString("attempt 199"));
-        const QList<QByteArray> queued = socket->pending();
-        QVERIFY(!queued.isEmpty());
-        QVERIFY(queued.size() < 200);
+        QCOMPARE(socket->pending(), QList<QByteArray>::fromVector(QVector<QByteArray>(filler, "filler")));
 
         notifier.pingWatchdog();
         QCOMPARE(socket->receive(5000), QByteArray("WATCHDOG=1\nSTATUS=attempt 199"));

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -60,6 +61,34 @@ public:
     }
 
     void drain() { pending(); }
+
+    // Fills this socket's queue as a sender that nobody reads for would, until
+    // the kernel refuses the next datagram (EAGAIN), whatever the host's
+    // net.unix.max_dgram_qlen; returns how many went in. Each sender also has
+    // a send buffer of its own that may run full first, so a fresh sender
+    // takes over until even its first datagram is refused.
+    int fillQueue()
+    {
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        int queued = 0;
+        for (;;) {
+            const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (sender < 0)
+                return -1;
+            int fromThisSender = 0;
+            while (sendto(sender, "filler", 6, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 6)
+                ++fromThisSender;
+            const int error = errno;
+            close(sender);
+            queued += fromThisSender;
+            if (error != EAGAIN)
+                return -1;
+            if (fromThisSender == 0)
+                return queued;
+        }
+    }
 
 private:
     QTemporaryDir dir;

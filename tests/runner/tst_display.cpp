@@ -1,6 +1,6 @@
 // The display check before start-up, on real files: a framebuffer that is
 // missing, a device that is no framebuffer, eglfs without its devices, xcb
-// without an X server, and platforms it leaves alone.
+// without an X server, platforms only Qt can try, and fallback lists.
 #include "display.h"
 
 #include <QDir>
@@ -74,6 +74,49 @@ private slots:
         QCOMPARE(display_whyUnusable(platform, devices), why);
     }
 
+    // Platforms the check does not know are started by Qt in a child; a
+    // fallback list takes its first entry with a display, else offscreen.
+    void choose_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QString>("why");
+
+        const QString none = folder.path();
+        QTest::newRow("wayland, no compositor") << QByteArray("wayland") << none << QByteArray("offscreen")
+                                                << "Qt cannot start the platform wayland";
+        QTest::newRow("a misspelt platform") << QByteArray("linuxbf") << none << QByteArray("offscreen")
+                                             << "Qt cannot start the platform linuxbf";
+        QTest::newRow("Qt's fallback list, no framebuffer")
+            << QByteArray("linuxfb;offscreen") << none << QByteArray("offscreen")
+            << QString("linuxfb: cannot open %1/fb0: No such file or directory").arg(none);
+        QTest::newRow("a list, none usable")
+            << QByteArray("linuxfb;wayland") << none << QByteArray("offscreen")
+            << QString("linuxfb: cannot open %1/fb0: No such file or directory; "
+                       "wayland: Qt cannot start the platform wayland").arg(none);
+        QTest::newRow("a list, a later entry usable")
+            << QByteArray("linuxfb;eglfs;offscreen") << withDrm.path() << QByteArray("eglfs") << QString();
+        QTest::newRow("one Qt starts without a display") << QByteArray("minimal") << none << QByteArray("minimal")
+                                                         << QString();
+        QTest::newRow("offscreen") << QByteArray("offscreen") << none << QByteArray("offscreen") << QString();
+    }
+
+    void choose()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, devices);
+        QFETCH(QByteArray, chosen);
+        QFETCH(QString, why);
+        qunsetenv("QT_QPA_EGLFS_FB");
+        // A compositor's socket that is not there.
+        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+        qputenv("WAYLAND_DISPLAY", "wayland-none");
+        QString whyNoDisplay = "not set";
+        QCOMPARE(display_choose(setting, &whyNoDisplay, devices), chosen);
+        QCOMPARE(whyNoDisplay, why);
+    }
+
     void platformArgumentWinsOverEnvironment()
     {
         qputenv("QT_QPA_PLATFORM", "linuxfb");
@@ -101,5 +144,11 @@ private:
     QTemporaryDir withDrm;
 };
 
-QTEST_GUILESS_MAIN(TestDisplay)
+// No application object: the check runs before one exists, and its child
+// makes its own.
+int main(int argc, char** argv)
+{
+    TestDisplay test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_display.moc"
