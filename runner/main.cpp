@@ -1,6 +1,7 @@
 #include "display.h"
 #include "mainwindow.h"
 #include "service_notifier.h"
+#include "stop_signals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     }
 
     QApplication myapp(argc, argv);
+    // From here on a stop signal waits for the event loop.
+    StopSignals stopSignals;
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion(VIMBRO_VERSION);
     // Only --help and --version: the machine starts the program with no
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
         myMainWin.serviceNotifier()->setNote("no display: " + noDisplay);
     else if (VIMBRO_SHOW_WINDOW)
         myMainWin.show();
+
+    stopSignals_quitInOrder(&stopSignals, myMainWin.serviceNotifier());
 
     return myapp.exec();
 }

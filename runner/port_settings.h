@@ -51,7 +51,9 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot);
 // ones udev makes) and is no serial port; *whyNot then says why. A serial
 // port is what the port selector lists: a tty with a driver's device behind
 // it in sysfs (<sysfsRoot>/dev/char/<major>:<minor>/device), or one of the
-// few drivers listed without one (rfcomm, tnt, ttyGS). So the console,
+// few drivers listed without one (rfcomm, tnt, ttyGS); an 8250 port
+// (ttyS<n>) only when the serial core found a UART there (its "type" is
+// not 0, PORT_UNKNOWN), as the kernel lists ports it never found. So the console,
 // tty<N>, /dev/tty, ptmx and pseudo-terminals are refused, like a watchdog, a
 // disk or /dev/null. The device is never opened (opening a watchdog arms
 // it). A name with no device yet passes: an adapter plugged in later is
@@ -71,7 +73,7 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
 
 // Removes the temporary files that interrupted saves of fileName left beside
 // it: regular files named "<file name>.XXXXXX" (six ASCII letters or digits),
-// and nothing else.
+// and nothing else. Works from the folder's descriptor, as the save does.
 void portSettings_removeLeftovers(const QString& fileName);
 
 #endif // PORT_SETTINGS_H
