@@ -4,14 +4,16 @@
 // picked ("ttyQuick1" ... "ttyQuickN", index 0 ... N-1), as fast as an
 // engineer's clicks can come. Run with bench/libslow_sync.so preloaded.
 //   quick_connects --connects N                 prints "bench clicked N", then
-//                      "bench last_on_disk_ms <ms>" once ../comport.csv holds
-//                      the last click's record, and quits
+//                      "bench last_in_place_ms <ms>" once ../comport.csv holds
+//                      the last click's record, "bench last_synced_ms <ms>"
+//                      once its save is done (the folder synced too), and quits
 //   quick_connects --connects N --stop-after-ms M
 //                      raises SIGTERM M ms after the last click; the record
 //                      left on disk is for whoever started it to read
 #include "bench_clock.h"
 #include "captioned_button.h"
 #include "mainwindow.h"
+#include "port_choice_store.h"
 #include "port_settings.h"
 #include "stop_signals.h"
 
@@ -53,8 +55,9 @@ int main(int argc, char** argv)
     stopSignals_quitInOrder(&stopSignals, window.serviceNotifier());
     QPushButton* connect = captionedButton(&window, QStringLiteral("&Connect"));
     auto* selector = window.findChild<QComboBox*>();
-    if (!connect || !selector) {
-        std::fprintf(stderr, "quick_connects: Connect or the port selector not found\n");
+    auto* store = window.findChild<PortChoiceStore*>();
+    if (!connect || !selector || !store) {
+        std::fprintf(stderr, "quick_connects: Connect, the port selector or the store not found\n");
         return 1;
     }
 
@@ -85,7 +88,10 @@ int main(int argc, char** argv)
     QObject::connect(&poll, &QTimer::timeout, &window, [&] {
         if (recordOnDisk() != lastRecord)
             return;
-        benchMark("last_on_disk_ms", double(sinceLastClick.nsecsElapsed()) / 1e6);
+        benchMark("last_in_place_ms", double(sinceLastClick.nsecsElapsed()) / 1e6);
+        poll.stop();
+        store->waitForSaves();
+        benchMark("last_synced_ms", double(sinceLastClick.nsecsElapsed()) / 1e6);
         app.quit();
     });
 

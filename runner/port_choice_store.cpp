@@ -52,6 +52,8 @@ PortChoiceStore::PortChoiceStore(QObject* parent, const QString& fileName)
     , saves(std::make_shared<Saves>())
 {
     saves->reportTo = this;
+    // A save that a crash or power cut interrupted leaves its temporary file.
+    portSettings_removeLeftovers(fileName);
     // A service stops by a signal that quits the event loop (main): the
     // engineer's last Connect reaches the disk first.
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -181,7 +183,10 @@ void PortChoiceStore::runSaves(const std::shared_ptr<Saves>& saves)
         // The disk may take its time (two syncs); the ticks go on meanwhile.
         // A failed save keeps the old record.
         QString whyNot;
-        const bool stored = portSettings_save(path, record, &whyNot);
+        const bool stored = portSettings_save(path, record, &whyNot, [&saves] {
+            QMutexLocker newer(&saves->mutex);
+            return !saves->hasNext;
+        });
 
         lock.relock();
         saves->saving = false;

@@ -279,7 +279,8 @@ bool portSettings_fromRecord(
     return true;
 }
 
-bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
+bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot,
+    const std::function<bool()>& syncFolder)
 {
     whyNot->clear();
     // Every step names the file relative to this one descriptor, so a link
@@ -315,6 +316,8 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
         return false;
     }
     // The new record is in place; only its entry may not be on disk yet.
+    if (syncFolder && !syncFolder())
+        return true;
     if (::fsync(folder) != 0)
         *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(errno);
     return true;

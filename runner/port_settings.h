@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The baud rate is fixed; only the port comes from the operator or the file.
 constexpr int portSettingsBaudNr = 5;
@@ -69,7 +70,11 @@ bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& 
 // A symbolic link in the file's place is refused and kept, like its target;
 // one swapped in during the save is replaced, never written through.
 // Temporary files that interrupted saves left are removed first.
-bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
+// syncFolder, when given, is asked once the record is in place: false leaves
+// the folder's sync to the save that follows at once (its sync covers this
+// rename too), so a newer choice waits for one sync less.
+bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot,
+    const std::function<bool()>& syncFolder = {});
 
 // Removes the temporary files that interrupted saves of fileName left beside
 // it: regular files named "<file name>.XXXXXX" (six ASCII letters or digits),

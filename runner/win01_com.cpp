@@ -6,7 +6,6 @@
 #include "interfaces.h"
 #include "link_timing.h"
 #include "port_choice_store.h"
-#include "port_settings.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -139,9 +138,6 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     portListings = new QThreadPool(this);
     portListings->setObjectName(QStringLiteral("portListings"));
     portListings->setMaxThreadCount(1);
-
-    // A save that a crash or power cut interrupted leaves its temporary file.
-    portSettings_removeLeftovers(portSettingsFileName);
 
     // Start from a known state: link closed, automatic requests off.
     callConnectToggle();

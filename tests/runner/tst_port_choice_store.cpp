@@ -26,6 +26,7 @@ struct SyncGate
     bool open = true;
     int waiting = 0;
     int fileSyncs = 0;
+    int folderSyncs = 0;
 } gate;
 
 void setGate(bool open)
@@ -46,6 +47,12 @@ int fileSyncs()
 {
     QMutexLocker lock(&gate.mutex);
     return gate.fileSyncs;
+}
+
+int folderSyncs()
+{
+    QMutexLocker lock(&gate.mutex);
+    return gate.folderSyncs;
 }
 
 QByteArray contentOf(const QString& path)
@@ -71,6 +78,8 @@ extern "C" int fsync(int fd)
         struct stat status;
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
             ++gate.fileSyncs;
+        else if (S_ISDIR(status.st_mode))
+            ++gate.folderSyncs;
     }
     return int(::syscall(SYS_fsync, fd));
 }
@@ -151,14 +160,17 @@ void TestPortChoiceStore::savesMergeBehindTheOneUnderWay()
     store.connectChoice("ttyS0", 0);
     QTRY_VERIFY(saveHeld());
     const int syncsBefore = fileSyncs();
+    const int folderSyncsBefore = folderSyncs();
     for (int i = 1; i < 200; ++i)
         store.connectChoice(QStringLiteral("ttyUSB%1").arg(i), i);
     QVERIFY(!store.waitForSaves(0));
 
     setGate(true);
     QVERIFY(store.waitForSaves());
-    // The first save, then only the newest: two records synced, not 200.
+    // The first save, then only the newest: two records synced, not 200,
+    // and the folder once, by the newest.
     QCOMPARE(fileSyncs() - syncsBefore, 2);
+    QCOMPARE(folderSyncs() - folderSyncsBefore, 1);
     QCOMPARE(contentOf(folder.filePath("comport.csv")), QByteArray("s,5,115200,ttyUSB199,199,"));
 }
 
