@@ -2,11 +2,14 @@
 // saves that merge behind the one under way, the latest choice given to the
 // bring-up before it is on disk, and a disk that never answers holding up
 // neither a bounded wait nor the store's end.
+#include "dc_link.h"
 #include "log_capture.h"
 #include "port_choice_store.h"
+#include "recording_hwinf.h"
 #include "working_folder.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QMutex>
 #include <QWaitCondition>
 #include <QtTest>
@@ -194,6 +197,13 @@ void TestPortChoiceStore::bringUpGetsTheLatestChoiceBeforeItIsOnDisk()
     QVERIFY(store.bringUpSettings(&settings, &whyNot));
     QCOMPARE(settings.portName, QString("ttyS4"));
     QCOMPARE(settings.selectorIndex, 4);
+    // The link's reconnect opens it too.
+    RecordingHwinf hw;
+    DcLink::Step step = DcLink::OpenPort;
+    QTimer stepTimer;
+    DcLink link(&hw, step, &stepTimer, nullptr, &store);
+    link.runStep();
+    QCOMPARE(hw.linkCalls(), QStringList { "dc_openSerial(5, 115200, ttyS4, 1)" });
 
     // Once saved, the file is read again, as at every other bring-up.
     setGate(true);
