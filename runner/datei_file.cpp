@@ -51,7 +51,8 @@ QByteArray datei_readSmallFile(QString filename, int maxSize)
     // Should the name change after the check: a link is not followed, and
     // O_NONBLOCK keeps a FIFO from waiting for a writer; fstat on the open
     // file then tells what was opened.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd
+        = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT)

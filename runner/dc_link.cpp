@@ -60,7 +60,8 @@ const DcLink::Verdict DcLink::clickTable[3][4] = {
     /* Held */ { Verdict::Hold, Verdict::Hold, Verdict::Release, Verdict::Release },
 };
 
-DcLink::DcLink(hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent, PortChoiceStore* portChoices)
+DcLink::DcLink(
+    hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent, PortChoiceStore* portChoices)
     : QObject(parent)
     , hw(hw)
     , step(step)

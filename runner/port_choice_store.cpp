@@ -192,7 +192,8 @@ void PortChoiceStore::runSaves(const std::shared_ptr<Saves>& saves)
         saves->saving = false;
         // Under the lock: the store cannot go while its report is posted.
         if (!whyNot.isEmpty() && saves->reportTo)
-            QMetaObject::invokeMethod(saves->reportTo, [stored, whyNot] { logOutcome(stored, whyNot); },
+            QMetaObject::invokeMethod(
+                saves->reportTo, [stored, whyNot] { logOutcome(stored, whyNot); },
                 Qt::QueuedConnection);
         if (!saves->pending())
             saves->done.wakeAll();

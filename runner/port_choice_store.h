@@ -29,8 +29,8 @@ public:
     static constexpr int stopWaitMs = 3000;
 
     // fileName is relative to the working folder at the moment of each use.
-    explicit PortChoiceStore(
-        QObject* parent = nullptr, const QString& fileName = QString::fromLatin1(portSettingsFileName));
+    explicit PortChoiceStore(QObject* parent = nullptr,
+        const QString& fileName = QString::fromLatin1(portSettingsFileName));
     ~PortChoiceStore() override;
 
     // Connect with the selector's text and index (-1: no port picked). A

@@ -39,7 +39,7 @@ StopSignals::StopSignals(QObject* parent)
     notifier = new QSocketNotifier(fds[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &StopSignals::readSignals);
 
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = handle;
     sigemptyset(&action.sa_mask);
     // A write or a wait in progress goes on.

@@ -103,7 +103,8 @@ private:
     // What the folder holds beside "work": the record, and no temporary file.
     QStringList recordFolder() const
     {
-        return QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(folder->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     std::unique_ptr<NotifySocket> socket;
@@ -152,7 +153,8 @@ void TestStopSignals::aDiskThatNeverAnswersCannotHoldTheStop()
 
     QVERIFY2(stopsWith(SIGTERM), qPrintable(output));
 
-    QVERIFY2(lines().contains("VimbroGui: port settings still being saved after 3000 ms, not waiting longer"),
+    QVERIFY2(lines().contains(
+                 "VimbroGui: port settings still being saved after 3000 ms, not waiting longer"),
         qPrintable(output));
     // Stuck before its rename: the old record stays, whole.
     QCOMPARE(contentOf(folder->filePath("comport.csv")), old);

@@ -9,8 +9,8 @@
 #include "working_folder.h"
 
 #include <QFile>
-#include <QTimer>
 #include <QMutex>
+#include <QTimer>
 #include <QWaitCondition>
 #include <QtTest>
 

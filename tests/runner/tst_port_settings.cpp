@@ -282,7 +282,8 @@ void TestPortSettings::serialPortBySysfs()
         QVERIFY(QFile::link(root.filePath("devices/platform/serial0"), root.filePath(node + "/device")));
     if (!type.isNull()) {
         QFile typeFile(root.filePath(node + "/type"));
-        QVERIFY(typeFile.open(QIODevice::WriteOnly) && typeFile.write(type.toLatin1()) == type.size());
+        QVERIFY(
+            typeFile.open(QIODevice::WriteOnly) && typeFile.write(type.toLatin1()) == type.size());
     }
     struct stat null;
     QVERIFY(::stat("/dev/null", &null) == 0);
