@@ -187,15 +187,16 @@ void TestPortChoiceStore::bringUpGetsTheLatestChoiceBeforeItIsOnDisk()
     }
     PortChoiceStore store;
     setGate(false);
-    for (const char* port : { "ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyS4" })
-        store.connectChoice(port, port[4] - '0');
+    // Names of no device here: the bring-up's device check lets them pass.
+    for (const char* port : { "ttyNone0", "ttyNone1", "ttyNone2", "ttyNone3", "ttyNone4" })
+        store.connectChoice(port, port[7] - '0');
     QTRY_VERIFY(saveHeld());
     QCOMPARE(contentOf(folder.filePath("comport.csv")), usb);
 
     PortSettings settings;
     QString whyNot;
     QVERIFY(store.bringUpSettings(&settings, &whyNot));
-    QCOMPARE(settings.portName, QString("ttyS4"));
+    QCOMPARE(settings.portName, QString("ttyNone4"));
     QCOMPARE(settings.selectorIndex, 4);
     // The link's reconnect opens it too.
     RecordingHwinf hw;
@@ -203,7 +204,7 @@ void TestPortChoiceStore::bringUpGetsTheLatestChoiceBeforeItIsOnDisk()
     QTimer stepTimer;
     DcLink link(&hw, step, &stepTimer, nullptr, &store);
     link.runStep();
-    QCOMPARE(hw.linkCalls(), QStringList { "dc_openSerial(5, 115200, ttyS4, 1)" });
+    QCOMPARE(hw.linkCalls(), QStringList { "dc_openSerial(5, 115200, ttyNone4, 1)" });
 
     // Once saved, the file is read again, as at every other bring-up.
     setGate(true);

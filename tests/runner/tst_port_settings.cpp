@@ -157,9 +157,10 @@ void TestPortSettings::recordOfConnectReadsBack_data()
 
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         QTest::newRow(qPrintable("this machine's " + port.portName())) << port.portName() << 0;
-    for (const char* name : { "ttymxc2", "ttyUSB0", "ttyACM12", "ttyS0", "rfcomm0", "ttyGS0", "ttyO1" })
+    // No ttyS<n>: on this machine it may be a port without a UART, refused.
+    for (const char* name : { "ttymxc2", "ttyUSB0", "ttyACM12", "ttyAMA0", "rfcomm0", "ttyGS0", "ttyO1" })
         QTest::newRow(name) << QString(name) << 2;
-    QTest::newRow("largest index") << "ttyS0" << std::numeric_limits<int>::max();
+    QTest::newRow("largest index") << "ttyUSB0" << std::numeric_limits<int>::max();
 }
 
 void TestPortSettings::recordOfConnectReadsBack()
