@@ -1,8 +1,13 @@
-// Preloaded by the tick-gap bench: every fsync and fdatasync takes 300 ms
-// longer, as on a slow flash medium, so that a save on the GUI thread shows
-// as a gap between the chain's ticks.
+// Preloaded by the tick-gap bench and the stop test: every fsync and
+// fdatasync takes 300 ms longer, as on a slow flash medium, so that a save on
+// the GUI thread shows as a gap between the chain's ticks.
+// SLOW_SYNC_MS sets another delay; "never" makes a sync that never returns,
+// as on a disk that stopped answering.
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,7 +18,12 @@ template <typename Sync> Sync realSync(const char* name)
 
 void slowDown()
 {
-    timespec delay { 0, 300 * 1000 * 1000 };
+    static const char* const setting = std::getenv("SLOW_SYNC_MS");
+    if (setting && std::strcmp(setting, "never") == 0)
+        for (;;)
+            pause();
+    const long ms = setting ? std::atol(setting) : 300;
+    timespec delay { ms / 1000, (ms % 1000) * 1000 * 1000 };
     while (nanosleep(&delay, &delay) != 0) { }
 }
 

@@ -20,8 +20,9 @@ enum : char {
 };
 
 QByteArray datei_readFromFile(QString filename);
-// Reads a small regular file without ever blocking: a FIFO, a device, a folder
-// or a file larger than maxSize bytes gives an empty result and a log line.
+// Reads a small regular file without ever blocking: a FIFO, a device, a folder,
+// a symbolic link or a file larger than maxSize bytes gives an empty result and
+// a log line. Only a regular file is opened, never through a link.
 QByteArray datei_readSmallFile(QString filename, int maxSize);
 char datei_writeToFile(QString filename, QByteArray content);
 bool datei_clearFile(QString filename);

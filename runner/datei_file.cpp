@@ -32,14 +32,33 @@ QByteArray datei_readFromFile(QString filename)
 
 QByteArray datei_readSmallFile(QString filename, int maxSize)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer. fstat on the open
-    // file then tells what it is, with no gap in which the name could change.
-    const int fd = ::open(
-        QFile::encodeName(filename).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // What the name is, found without opening it or following a link: opening
+    // a device can have effects (a watchdog arms), and a FIFO blocks.
+    const QByteArray name = QFile::encodeName(filename);
+    struct stat status;
+    if (::fstatat(AT_FDCWD, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            qDebug() << "file not exists";
+        else
+            logCannotOpen(filename, qt_error_string(error));
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        qDebug() << "datei_readSmallFile not a regular file";
+        return {};
+    }
+    // Should the name change after the check: a link is not followed, and
+    // O_NONBLOCK keeps a FIFO from waiting for a writer; fstat on the open
+    // file then tells what was opened.
+    const int fd
+        = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT)
             qDebug() << "file not exists";
+        else if (error == ELOOP)
+            qDebug() << "datei_readSmallFile not a regular file";
         else
             logCannotOpen(filename, qt_error_string(error));
         return {};
@@ -50,7 +69,6 @@ QByteArray datei_readSmallFile(QString filename, int maxSize)
         logCannotOpen(filename, file.errorString());
         return {};
     }
-    struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         qDebug() << "datei_readSmallFile not a regular file";
         return {};

@@ -1,8 +1,8 @@
 #include "dc_link.h"
 
-#include "datei.h"
 #include "interfaces.h"
 #include "link_timing.h"
+#include "port_choice_store.h"
 #include "port_settings.h"
 
 #include <QDebug>
@@ -69,11 +69,13 @@ constexpr DcLink::Verdict DcLink::clickTable[3][4] = {
     /* Held */ { Verdict::Hold, Verdict::Hold, Verdict::Release, Verdict::Release },
 };
 
-DcLink::DcLink(hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent)
+DcLink::DcLink(
+    hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent, PortChoiceStore* portChoices)
     : QObject(parent)
     , hw(hw)
     , step(step)
     , stepTimer(stepTimer)
+    , portChoices(portChoices ? portChoices : new PortChoiceStore(this))
 {
 }
 
@@ -199,20 +201,18 @@ void DcLink::openPort()
     // The bring-up's own opening, at the start and after every restart,
     // overrides the clicks before it.
     holds = 0;
-    // An empty text: no file, an empty one, or none worth reading (logged).
-    const QByteArray record = datei_readSmallFile(portSettingsFileName, portSettingsMaxFileSize);
-    PortSettings stored;
+    // The engineer's latest choice, the stored one, or the defaults.
+    PortSettings settings;
     QString whyNot;
-    if (record.isEmpty() || !portSettings_fromRecord(record, &stored, &whyNot)) {
+    const bool stored = portChoices->bringUpSettings(&settings, &whyNot);
+    if (!stored) {
         if (!whyNot.isEmpty())
             qDebug().noquote() << "VimbroGui: port settings not used:" << whyNot;
         qDebug() << "VimbroGui: open serial with default values";
-        openSerial(portSettingsBaudNr, QString::fromLatin1(portSettingsBaudText),
-            QString::fromLatin1(portSettingsDefaultPort));
-        return;
     }
-    openSerial(stored.baudNr, stored.baudText, stored.portName);
-    emit storedPortOpened(stored.selectorIndex);
+    openSerial(settings.baudNr, settings.baudText, settings.portName);
+    if (stored)
+        emit storedPortOpened(settings.selectorIndex);
 }
 
 bool DcLink::isPortOpen()

@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstdint>
 
+class PortChoiceStore;
 class QTimer;
 class hwinf;
 
@@ -49,7 +50,10 @@ public:
     };
 
     // hw is not null. step and stepTimer are the screen's and outlive the link.
-    DcLink(hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent);
+    // portChoices, the port record's owner, outlives the link too; without
+    // one the link keeps its own on the record's usual file.
+    DcLink(hwinf* hw, Step& step, QTimer* stepTimer, QObject* parent,
+        PortChoiceStore* portChoices = nullptr);
 
     // One step, on a chain tick.
     void runStep();
@@ -58,9 +62,6 @@ public:
     void connectAtScreen(const QString& portName);
     void disconnectAtScreen();
     void autoRequestsAtScreen(bool on);
-
-    // The port of the last opening, empty before the first.
-    QString openedPort() const { return lastOpenedPort; }
 
 signals:
     // The link's state with the opening it belongs to: "DC connected (attempt 1)".
@@ -145,6 +146,7 @@ private:
     hwinf* hw;
     Step& step;
     QTimer* stepTimer;
+    PortChoiceStore* portChoices;
     // Port openings since start, the bring-up's and the engineer's.
     unsigned openAttempts = 0;
     QString lastOpenedPort;

@@ -2,6 +2,7 @@
 #include "display.h"
 #include "mainwindow.h"
 #include "service_notifier.h"
+#include "stop_signals.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     const QString noDisplay = VIMBRO_SHOW_WINDOW ? display_settle(argc, argv) : QString();
 
     QApplication myapp(argc, argv);
+    // From here on a stop signal waits for the event loop.
+    StopSignals stopSignals;
     QApplication::setApplicationName("VimbroGui");
     QApplication::setApplicationVersion(VIMBRO_VERSION);
     commandLine_handle(VIMBRO_SHOW_WINDOW
@@ -41,6 +44,8 @@ int main(int argc, char** argv)
         myMainWin.serviceNotifier()->setNote("no display: " + noDisplay);
     else if (VIMBRO_SHOW_WINDOW)
         myMainWin.show();
+
+    stopSignals_quitInOrder(&stopSignals, myMainWin.serviceNotifier());
 
     return myapp.exec();
 }

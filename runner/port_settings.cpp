@@ -2,13 +2,11 @@
 
 #include "datei.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,6 +17,70 @@ namespace {
 bool isLetterOrDigit(QChar c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Closes a descriptor when the scope ends, whichever way it ends.
+class DescriptorCloser
+{
+public:
+    explicit DescriptorCloser(int fd)
+        : fd(fd)
+    {
+    }
+    ~DescriptorCloser()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    DescriptorCloser(const DescriptorCloser&) = delete;
+    DescriptorCloser& operator=(const DescriptorCloser&) = delete;
+
+private:
+    const int fd;
+};
+
+int openFolderOf(const QString& fileName)
+{
+    return ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// "<name>." and six ASCII letters or digits: what createTemporaryAt makes.
+bool isLeftoverName(const QByteArray& entry, const QByteArray& name)
+{
+    if (entry.size() != name.size() + 7 || !entry.startsWith(name + '.'))
+        return false;
+    for (int i = name.size() + 1; i < entry.size(); ++i)
+        if (!isLetterOrDigit(QChar::fromLatin1(entry.at(i))))
+            return false;
+    return true;
+}
+
+// A save killed between creating its temporary file and the rename leaves
+// that file behind. Only regular files go, each checked and removed by its
+// name in the folder, never through a link.
+void removeLeftoversAt(int folder, const QByteArray& name)
+{
+    // The listing gets a descriptor of its own: closedir closes it.
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    QByteArrayList leftovers;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray entryName(entry->d_name);
+        struct stat status;
+        if (isLeftoverName(entryName, name)
+            && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode))
+            leftovers << entryName;
+    }
+    ::closedir(entries);
+    for (const QByteArray& leftover : leftovers)
+        ::unlinkat(folder, leftover.constData(), 0);
 }
 
 // Creates "<name>.XXXXXX" (six random letters or digits, the leftover
@@ -84,12 +146,42 @@ bool isListedWithoutDevice(const QString& kernelName)
     return false;
 }
 
-// The port selector's rule: a tty with a driver's device behind it. The
-// console, tty<N>, /dev/tty and ptmx are virtual and have none.
-bool isSerialPort(const QString& node)
+// An 8250 port ("ttyS<n>"): the kernel registers as many as it was built
+// for, with a device behind each, whether or not a UART answers there.
+bool isSerial8250Name(const QString& kernelName)
 {
-    return QFileInfo::exists(node + QStringLiteral("/device"))
-        || isListedWithoutDevice(QFileInfo(QFileInfo(node).symLinkTarget()).fileName());
+    if (!kernelName.startsWith(QLatin1String("ttyS")) || kernelName.size() == 4)
+        return false;
+    for (int i = 4; i < kernelName.size(); ++i)
+        if (!kernelName.at(i).isDigit())
+            return false;
+    return true;
+}
+
+// The serial core's port type (sysfs "type"): 0 is PORT_UNKNOWN, no UART
+// found. Unreadable counts as unknown.
+bool hasUart(const QString& node)
+{
+    QFile type(node + QStringLiteral("/type"));
+    if (!type.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const int value = type.read(16).trimmed().toInt(&number);
+    return number && value != 0;
+}
+
+// The port selector's rule: a tty with a driver's device behind it, and for
+// an 8250 port a UART. The console, tty<N>, /dev/tty and ptmx are virtual
+// and have no device.
+QString whyNoSerialPort(const QString& node)
+{
+    const QString kernelName = QFileInfo(QFileInfo(node).symLinkTarget()).fileName();
+    if (!QFileInfo::exists(node + QStringLiteral("/device")))
+        return isListedWithoutDevice(kernelName) ? QString()
+                                                 : QStringLiteral("a tty with no device behind it");
+    if (isSerial8250Name(kernelName) && !hasUart(node))
+        return QStringLiteral("an 8250 port with no UART behind it");
+    return QString();
 }
 
 } // namespace
@@ -150,14 +242,15 @@ bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& 
     } else {
         const QString node = sysfsNodeOf(sysfsRoot, status.st_rdev);
         const QString deviceClass = classOf(node);
-        if (deviceClass == QLatin1String("tty") && isSerialPort(node))
-            return true;
-        if (deviceClass == QLatin1String("tty"))
-            what = QStringLiteral("a tty with no device behind it");
-        else if (deviceClass.isEmpty())
+        if (deviceClass == QLatin1String("tty")) {
+            what = whyNoSerialPort(node);
+            if (what.isEmpty())
+                return true;
+        } else if (deviceClass.isEmpty()) {
             what = QStringLiteral("no device class known");
-        else
+        } else {
             what = QStringLiteral("class \"%1\"").arg(deviceClass);
+        }
     }
     *whyNot = QStringLiteral("\"%1\" is not a serial device: %2").arg(path, what);
     return false;
@@ -186,27 +279,26 @@ bool portSettings_fromRecord(
     return true;
 }
 
-bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot)
+bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot,
+    const std::function<bool()>& syncFolder)
 {
     whyNot->clear();
-    const QFileInfo file(fileName);
     // Every step names the file relative to this one descriptor, so a link
     // swapped in at any moment is never resolved: the rename replaces a link
     // in the file's place, not its target.
-    const int folder = ::open(QFile::encodeName(file.absolutePath()).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = openFolderOf(fileName);
     if (folder < 0) {
         *whyNot = QStringLiteral("cannot open: ") + qt_error_string(errno);
         return false;
     }
-    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
-    const QByteArray name = QFile::encodeName(file.fileName());
+    const DescriptorCloser closeFolder(folder);
+    const QByteArray name = QFile::encodeName(QFileInfo(fileName).fileName());
     // Someone put it there: a link is no file of ours to replace.
     if (isSymLinkAt(folder, name)) {
         *whyNot = QStringLiteral("the file is a symbolic link");
         return false;
     }
-    portSettings_removeLeftovers(fileName);
+    removeLeftoversAt(folder, name);
 
     QByteArray temporary;
     const int out = createTemporaryAt(folder, name, &temporary);
@@ -224,6 +316,8 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
         return false;
     }
     // The new record is in place; only its entry may not be on disk yet.
+    if (syncFolder && !syncFolder())
+        return true;
     if (::fsync(folder) != 0)
         *whyNot = QStringLiteral("cannot sync the folder: ") + qt_error_string(errno);
     return true;
@@ -231,17 +325,9 @@ bool portSettings_save(const QString& fileName, const QByteArray& record, QStrin
 
 void portSettings_removeLeftovers(const QString& fileName)
 {
-    // A save killed between creating its temporary file "<name>.XXXXXX" and
-    // the rename leaves that file behind.
-    const QFileInfo file(fileName);
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    QDir folder = file.absoluteDir();
-    // Regular files only. Should a name turn into a link before its removal,
-    // the link goes, never its target.
-    const QStringList names
-        = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
-    for (const QString& name : names)
-        if (leftover.match(name).hasMatch())
-            folder.remove(name);
+    const int folder = openFolderOf(fileName);
+    if (folder < 0)
+        return;
+    const DescriptorCloser closeFolder(folder);
+    removeLeftoversAt(folder, QFile::encodeName(QFileInfo(fileName).fileName()));
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The baud rate is fixed; only the port comes from the operator or the file.
 constexpr int portSettingsBaudNr = 5;
@@ -51,7 +52,9 @@ bool portSettings_isPortName(const QString& portName, QString* whyNot);
 // ones udev makes) and is no serial port; *whyNot then says why. A serial
 // port is what the port selector lists: a tty with a driver's device behind
 // it in sysfs (<sysfsRoot>/dev/char/<major>:<minor>/device), or one of the
-// few drivers listed without one (rfcomm, tnt, ttyGS). So the console,
+// few drivers listed without one (rfcomm, tnt, ttyGS); an 8250 port
+// (ttyS<n>) only when the serial core found a UART there (its "type" is
+// not 0, PORT_UNKNOWN), as the kernel lists ports it never found. So the console,
 // tty<N>, /dev/tty, ptmx and pseudo-terminals are refused, like a watchdog, a
 // disk or /dev/null. The device is never opened (opening a watchdog arms
 // it). A name with no device yet passes: an adapter plugged in later is
@@ -67,11 +70,15 @@ bool portSettings_mayBeSerialDevice(const QString& deviceFolder, const QString& 
 // A symbolic link in the file's place is refused and kept, like its target;
 // one swapped in during the save is replaced, never written through.
 // Temporary files that interrupted saves left are removed first.
-bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot);
+// syncFolder, when given, is asked once the record is in place: false leaves
+// the folder's sync to the save that follows at once (its sync covers this
+// rename too), so a newer choice waits for one sync less.
+bool portSettings_save(const QString& fileName, const QByteArray& record, QString* whyNot,
+    const std::function<bool()>& syncFolder = {});
 
 // Removes the temporary files that interrupted saves of fileName left beside
 // it: regular files named "<file name>.XXXXXX" (six ASCII letters or digits),
-// and nothing else.
+// and nothing else. Works from the folder's descriptor, as the save does.
 void portSettings_removeLeftovers(const QString& fileName);
 
 #endif // PORT_SETTINGS_H

@@ -71,6 +71,12 @@ void ServiceNotifier::notifyReady()
     sendPending();
 }
 
+void ServiceNotifier::notifyStopping()
+{
+    stoppingPending = true;
+    sendPending();
+}
+
 void ServiceNotifier::pingWatchdog()
 {
     if (pingIntervalNs == 0)
@@ -111,6 +117,8 @@ bool ServiceNotifier::sendPending()
     QByteArrayList assignments;
     if (readyPending)
         assignments << "READY=1";
+    if (stoppingPending)
+        assignments << "STOPPING=1";
     if (pingPending)
         assignments << "WATCHDOG=1";
     const QString line = statusLine();
@@ -128,6 +136,7 @@ bool ServiceNotifier::sendPending()
     if (sent != message.size())
         return false;
     readyPending = false;
+    stoppingPending = false;
     statusPending = false;
     sentLine = line;
     return true;

@@ -33,6 +33,8 @@ public:
 public slots:
     // Once the event loop runs: the unit counts as started from then on.
     void notifyReady();
+    // The program has begun to stop (STOPPING=1).
+    void notifyStopping();
     // At the end of every chain tick: keeps the watchdog alive, pinging at
     // most once per half interval, so a blocked tick gets the program restarted.
     void pingWatchdog();
@@ -55,6 +57,7 @@ private:
     QString note;
     QString sentLine;
     bool readyPending = false;
+    bool stoppingPending = false;
     bool pingPending = false;
     bool statusPending = false;
 };

@@ -6,7 +6,7 @@
 #include "console.h"
 #include "interfaces.h"
 #include "link_timing.h"
-#include "port_settings.h"
+#include "port_choice_store.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -22,19 +22,18 @@
 
 namespace {
 
-// A job for a thread pool (a function object as QThreadPool takes it only
-// from Qt 5.15 on).
-class PoolJob : public QRunnable
+// A job for a thread pool (its start() takes a function only from Qt 5.15).
+class FunctionJob : public QRunnable
 {
 public:
-    explicit PoolJob(std::function<void()> job)
+    explicit FunctionJob(std::function<void()> job)
         : job(std::move(job))
     {
     }
     void run() override { job(); }
 
 private:
-    std::function<void()> job;
+    const std::function<void()> job;
 };
 
 QPushButton* makeButton(const QString& text, bool checkable, bool autoDefault)
@@ -126,8 +125,9 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     // a coarse timer may fire up to 5 % early.
     myTO->setTimerType(Qt::PreciseTimer);
 
+    portChoices = new PortChoiceStore(this);
     if (HWaccess) {
-        myLink = new DcLink(HWaccess, myStep, myTO, this);
+        myLink = new DcLink(HWaccess, myStep, myTO, this, portChoices);
         connect(myLink, &DcLink::storedPortOpened, this, [this](int selectorIndex) {
             CB_portSel->setCurrentIndex(selectorIndex);
             connectButton->setChecked(true);
@@ -136,17 +136,10 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
             [this] { AutSendButton->setChecked(true); });
     }
 
-    // One thread each: the last click's record is the one kept, and the
-    // listings come in the order asked for.
-    settingsSaves = new QThreadPool(this);
-    settingsSaves->setObjectName(QStringLiteral("settingsSaves"));
-    settingsSaves->setMaxThreadCount(1);
+    // One thread: the listings come in the order asked for.
     portListings = new QThreadPool(this);
     portListings->setObjectName(QStringLiteral("portListings"));
     portListings->setMaxThreadCount(1);
-
-    // A save that a crash or power cut interrupted leaves its temporary file.
-    portSettings_removeLeftovers(portSettingsFileName);
 
     // Start from a known state: link closed, automatic requests off.
     callConnectToggle();
@@ -158,9 +151,8 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
 T_winComPort::~T_winComPort()
 {
     close();
-    // A save under way is finished: the engineer's last choice is kept. No
-    // result comes back once the screen is gone.
-    settingsSaves->waitForDone();
+    // No listing comes back once the screen is gone. The port choice store
+    // does not wait for its saves here (an orderly quit did).
     portListings->waitForDone();
 }
 
@@ -237,44 +229,19 @@ bool T_winComPort::portPicked() const
 
 void T_winComPort::callOpenSerial()
 {
-    QString portName = CB_portSel->currentText();
-    // With no port picked, Connect reopens the port the link last used, the
-    // stored one, and stores nothing new.
-    const bool picked = portPicked();
-    if (!picked && myLink)
-        portName = myLink->openedPort();
-    // A name that the next start would refuse is neither stored nor opened.
-    QString whyNot;
-    if (!portSettings_isPortName(portName, &whyNot)) {
-        qDebug().noquote() << "VimbroGui: Connect ignored:" << whyNot;
+    // The store decides what a Connect opens and stores. A pick the last
+    // listing lost counts as none.
+    const QString portName = portChoices->connectChoice(
+        CB_portSel->currentText(), portPicked() ? CB_portSel->currentIndex() : -1);
+    if (portName.isEmpty()) {
         // The button shows what was asked for: nothing was opened.
         connectButton->setChecked(false);
         return;
     }
-    if (picked)
-        storePortChoice(portSettings_toRecord(portName, CB_portSel->currentIndex()));
     if (!myLink)
         return;
     myLink->connectAtScreen(portName);
     emit connectButtonPressed();
-}
-
-void T_winComPort::storePortChoice(const QByteArray& record)
-{
-    // The disk may take its time (two syncs); the ticks go on meanwhile. A
-    // failed save keeps the old record; the port is opened all the same.
-    settingsSaves->start([this, record] {
-        QString whyNot;
-        const bool stored = portSettings_save(portSettingsFileName, record, &whyNot);
-        if (whyNot.isEmpty())
-            return;
-        QMetaObject::invokeMethod(this, [stored, whyNot] {
-            if (stored) // in place, not yet on disk for sure
-                qDebug().noquote() << "VimbroGui: port settings stored, but" << whyNot;
-            else
-                qDebug().noquote() << "VimbroGui: port settings not stored:" << whyNot;
-        }, Qt::QueuedConnection);
-    });
 }
 
 void T_winComPort::callCloseSerial()
@@ -320,7 +287,7 @@ void T_winComPort::callRefresh()
         return;
     }
     listingRunning = true;
-    portListings->start(new PoolJob([this] {
+    portListings->start(new FunctionJob([this] {
         const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
         QMetaObject::invokeMethod(this, [this, ports] {
             listingRunning = false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class Console;
+class PortChoiceStore;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -60,8 +61,6 @@ public slots:
 
 private:
     void subPortInfo();
-    // Saves Connect's record without holding up the ticks.
-    void storePortChoice(const QByteArray& record);
     void updateGui();
 
     // Shows the ports present now, replacing an earlier listing.
@@ -94,8 +93,8 @@ private:
     DcLink::Step myStep = DcLink::OpenPort;
     QTimer* myTO = nullptr;
     DcLink* myLink = nullptr;
-    // Connect's saves, one after the other, off the GUI thread.
-    QThreadPool* settingsSaves = nullptr;
+    // The port record's owner: Connect's choice, its saves, the bring-up's reading.
+    PortChoiceStore* portChoices = nullptr;
     // Refresh's listings, off the GUI thread; a click during one asks for another.
     QThreadPool* portListings = nullptr;
     bool listingRunning = false;

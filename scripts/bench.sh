@@ -8,6 +8,7 @@
 #   bash scripts/bench.sh [--soak-minutes N]   (default 2; 0 skips the soak)
 #   bash scripts/bench.sh --only tick-cost     only the instructions per update
 #   bash scripts/bench.sh --only tick-gaps     only the gaps between chain ticks
+#   bash scripts/bench.sh --only saves         only quick Connects and a stop with slow syncs
 #
 # Programs run on a private Xvfb display (BENCH_DISPLAY, default the first
 # free one) with the xcb platform, from a fresh working folder, so
@@ -18,14 +19,14 @@ bash scripts/install-deps.sh
 . scripts/lib/xvfb.sh
 
 soak_minutes=2
-parts="main tick-cost tick-gaps"
-usage="usage: $0 [--soak-minutes N] [--only tick-cost|tick-gaps]"
+parts="main tick-cost tick-gaps saves"
+usage="usage: $0 [--soak-minutes N] [--only tick-cost|tick-gaps|saves]"
 while [ $# -gt 0 ]; do
     case $1 in
     --soak-minutes) soak_minutes=$2; shift 2 ;;
     --only)
         case ${2:-} in
-        tick-cost | tick-gaps) parts=$2 ;;
+        tick-cost | tick-gaps | saves) parts=$2 ;;
         *) echo "$usage" >&2; exit 2 ;;
         esac
         shift 2 ;;
@@ -49,6 +50,7 @@ targets=()
 wants main && targets+=(bench_launch bench_floor minimal_window console_window soak VimbroGUI dVimbro)
 wants tick-cost && targets+=(console_window vimbro_harness)
 wants tick-gaps && targets+=(tick_gaps slow_sync)
+wants saves && targets+=(quick_connects slow_sync)
 cmake --build "$build" -j2 --target "${targets[@]}"
 launch=$build/bench/bench_launch
 out=$build/bench-out
@@ -130,6 +132,26 @@ if wants tick-gaps; then
     LD_PRELOAD=$build/bench/libslow_sync.so "$build/bench/tick_gaps" --connects 100 \
         >/dev/null 2>"$out/tick-gaps-connect.log"
     "$build/bench/tick_gaps" --refreshes 100 >/dev/null 2>"$out/tick-gaps-refresh.log"
+fi
+
+if wants saves; then
+    # Connect clicked in a burst, each time with another port; each sync
+    # 300 ms slower. Then a stop by SIGTERM 3 s after 20 Connects: which
+    # record is left.
+    echo "== saves: 200 quick Connects, and a stop 3 s after 20, $runs runs each"
+    for _ in $(seq $runs); do
+        rm -f ../comport.csv
+        LD_PRELOAD=$build/bench/libslow_sync.so SLOW_SYNC_MS=300 "$build/bench/quick_connects" \
+            --connects 200 >/dev/null 2>>"$out/saves-connects.log"
+    done
+    last20="s,5,115200,ttyQuick20,19,"
+    for _ in $(seq $runs); do
+        rm -f ../comport.csv
+        LD_PRELOAD=$build/bench/libslow_sync.so SLOW_SYNC_MS=300 "$build/bench/quick_connects" \
+            --connects 20 --stop-after-ms 3000 >/dev/null 2>&1 || true
+        left=$(cat ../comport.csv 2>/dev/null || true)
+        echo "bench stop_kept_20th $([ "$left" = "$last20" ] && echo 1 || echo 0)" >>"$out/saves-stop.log"
+    done
 fi
 
 if wants main && [ "$soak_minutes" != 0 ]; then

@@ -3,10 +3,10 @@
 output folder: medians, ratios to the references of the same run, verdicts
 against the targets and where the connected ticks go (callgrind). Prints the
 table and writes the fragments bench.md, floor.md, tick-cost.md and
-tick-gaps.md (those of the parts measured) for scripts/figures.py.
+tick-gaps.md, saves.md (those of the parts measured) for scripts/figures.py.
 
     python3 scripts/bench_stats.py <output folder> <figures folder> <repository root>
-        --runs N --cpu-turns N --hold-ticks N --tick-ms N --soak-minutes N [--parts "main tick-cost tick-gaps"]
+        --runs N --cpu-turns N --hold-ticks N --tick-ms N --soak-minutes N [--parts "main tick-cost tick-gaps saves"]
 """
 import argparse
 import glob
@@ -198,6 +198,29 @@ def tick_gaps(out):
     return rows
 
 
+def all_marks(path, key):
+    """Every value of one "bench key value" mark in a log, in order."""
+    with open(path, encoding="utf-8", errors="replace") as log:
+        return [float(fields[2]) for fields in (line.split() for line in log)
+                if len(fields) >= 3 and fields[0] == "bench" and fields[1] == key]
+
+
+def saves(out, runs):
+    """When the last of 200 quick Connects is on disk, and which record a stop
+    3 s after 20 Connects leaves, each sync 300 ms slower."""
+    connects = os.path.join(out, "saves-connects.log")
+    in_place = "%.0f" % float(median(all_marks(connects, "last_in_place_ms")))
+    synced = "%.0f" % float(median(all_marks(connects, "last_synced_ms")))
+    kept = int(sum(all_marks(os.path.join(out, "saves-stop.log"), "stop_kept_20th")))
+    return [
+        "| Each sync 300 ms slower | Measured | Goal | |",
+        "|---|---|---|---|",
+        f"| 200 quick Connects: the last one's record in place, after its click (median of {runs}) | {in_place} ms | ≤ 1000 ms | {verdict(in_place, 1000)} |",
+        f"| the same, its save done, folder synced too (median of {runs}) | {synced} ms | ≤ 1000 ms | {verdict(synced, 1000)} |",
+        f"| SIGTERM 3 s after 20 Connects: the 20th's record left | {kept} of {runs} | {runs} of {runs} | {'met' if kept == runs else 'MISSED'} |",
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("out")
@@ -208,7 +231,7 @@ def main():
     parser.add_argument("--hold-ticks", type=int, required=True)
     parser.add_argument("--tick-ms", type=int, required=True)
     parser.add_argument("--soak-minutes", type=int, required=True)
-    parser.add_argument("--parts", default="main tick-cost tick-gaps")
+    parser.add_argument("--parts", default="main tick-cost tick-gaps saves")
     args = parser.parse_args()
     parts = args.parts.split()
 
@@ -242,6 +265,11 @@ def main():
         print()
         print("\n".join(rows))
         write("tick-gaps.md", [machine, ""] + rows)
+    if "saves" in parts:
+        rows = saves(args.out, args.runs)
+        print()
+        print("\n".join(rows))
+        write("saves.md", [machine, ""] + rows)
     print(f"\nfigures written to {args.figures}/ (python3 scripts/figures.py shows them against the docs)")
 
 

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestDateiFile : public QObject
 {
@@ -22,6 +25,8 @@ private slots:
     void readFromFile();
     void readSmallFile_data();
     void readSmallFile();
+    void readSmallFileOpensOnlyARegularFile_data();
+    void readSmallFileOpensOnlyARegularFile();
     void readSmallFileCannotOpen_data();
     void readSmallFileCannotOpen();
     void writeToFile_data();
@@ -131,6 +136,48 @@ void TestDateiFile::readSmallFile()
     QCOMPARE(capture.debugLines(), log);
 }
 
+// What stands at the name is found without opening it: the kernel's open
+// events on the thing behind the name (inotify) show whether it was opened.
+void TestDateiFile::readSmallFileOpensOnlyARegularFile_data()
+{
+    QTest::addColumn<QString>("behind"); // what the name is, or what it links to
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("regular file") << "file" << false << true;
+    QTest::newRow("link to a regular file") << "file" << true << false;
+    QTest::newRow("FIFO") << "fifo" << false << false;
+    QTest::newRow("link to a FIFO") << "fifo" << true << false;
+    QTest::newRow("folder") << "folder" << false << false;
+}
+
+void TestDateiFile::readSmallFileOpensOnlyARegularFile()
+{
+    QFETCH(QString, behind);
+    QFETCH(bool, linked);
+    QFETCH(bool, opened);
+    const QString target = path(linked ? "target" : "small");
+    if (behind == "file")
+        QVERIFY(makeFileOfKind(target, FileKind::Regular, "s,5,115200,ttymxc2,2,"));
+    else if (behind == "fifo")
+        QVERIFY(makeFileOfKind(target, FileKind::Fifo));
+    else
+        QVERIFY(makeFileOfKind(target, FileKind::Directory));
+    if (linked)
+        QVERIFY(QFile::link(target, path("small")));
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(events >= 0);
+    QVERIFY(::inotify_add_watch(events, QFile::encodeName(target).constData(), IN_OPEN) >= 0);
+
+    const QByteArray content = datei_readSmallFile(path("small"), 100);
+
+    char buffer[4096];
+    const bool sawOpen = ::read(events, buffer, sizeof buffer) > 0;
+    ::close(events);
+    QCOMPARE(sawOpen, opened);
+    QCOMPARE(content.isEmpty(), !opened);
+}
+
 // A file that exists but cannot be opened: the log says which and why.
 void TestDateiFile::readSmallFileCannotOpen_data()
 {
@@ -138,7 +185,9 @@ void TestDateiFile::readSmallFileCannotOpen_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("path through a file") << "file/comport.csv" << "Not a directory";
-    QTest::newRow("link to itself") << "loop" << "Too many levels of symbolic links";
+    // A link at the name itself is refused as no regular file; on the way there it is followed.
+    QTest::newRow("path through a link to itself") << "loop/comport.csv"
+                                                   << "Too many levels of symbolic links";
 }
 
 void TestDateiFile::readSmallFileCannotOpen()

@@ -5,6 +5,7 @@
 #include "link_log_lines.h"
 #include "log_capture.h"
 #include "mainwindow.h"
+#include "port_choice_store.h"
 #include "running_program.h"
 #include "service_notifier.h"
 
@@ -121,6 +122,10 @@ void TestE2eBringup::connectClickSettingsOpenNextStart()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(connect, Qt::LeftButton);
+        // As an orderly quit does: the window's end waits for no save.
+        auto* store = window.findChild<PortChoiceStore*>();
+        QVERIFY(store);
+        QVERIFY(store->waitForSaves());
     }
     QVERIFY(QDir::setCurrent(tempDir->path()));
     QFile settings(tempDir->filePath("comport.csv"));

@@ -5,12 +5,14 @@
 #ifndef SCREEN_FIXTURE_H
 #define SCREEN_FIXTURE_H
 
+#include "port_choice_store.h"
 #include "recording_hwinf.h"
 #include "service_notifier.h"
 #include "win01_com.h"
 #include "working_folder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QSerialPortInfo>
@@ -39,6 +41,19 @@ public:
             [this] { hw.note("autoSendButtonIsOff"); });
         if (DcLink* link = screen->dcLink())
             QObject::connect(link, &DcLink::stateChanged, &notifier, &ServiceNotifier::setStatus);
+    }
+
+    // No save outlives the temporary folder.
+    ~ScreenFixture() { waitForSaves(); }
+    ScreenFixture(const ScreenFixture&) = delete;
+    ScreenFixture& operator=(const ScreenFixture&) = delete;
+
+    // Connect's saves are done, and their outcomes logged.
+    void waitForSaves() const
+    {
+        if (auto* store = screen->findChild<PortChoiceStore*>())
+            store->waitForSaves();
+        QCoreApplication::sendPostedEvents();
     }
 
     QString settingsPath() const { return dir.filePath("comport.csv"); }

@@ -157,9 +157,10 @@ void TestPortSettings::recordOfConnectReadsBack_data()
 
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         QTest::newRow(qPrintable("this machine's " + port.portName())) << port.portName() << 0;
-    for (const char* name : { "ttymxc2", "ttyUSB0", "ttyACM12", "ttyS0", "rfcomm0", "ttyGS0", "ttyO1" })
+    // No ttyS<n>: on this machine it may be a port without a UART, refused.
+    for (const char* name : { "ttymxc2", "ttyUSB0", "ttyACM12", "ttyAMA0", "rfcomm0", "ttyGS0", "ttyO1" })
         QTest::newRow(name) << QString(name) << 2;
-    QTest::newRow("largest index") << "ttyS0" << std::numeric_limits<int>::max();
+    QTest::newRow("largest index") << "ttyUSB0" << std::numeric_limits<int>::max();
 }
 
 void TestPortSettings::recordOfConnectReadsBack()
@@ -246,22 +247,32 @@ void TestPortSettings::serialPortBySysfs_data()
 {
     QTest::addColumn<QString>("kernelName");
     QTest::addColumn<bool>("withDevice"); // a driver's device behind the tty
-    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("type"); // the serial core's port type; null: no such file
+    QTest::addColumn<QString>("whyNot"); // after "is not a serial device: "; empty: passes
 
-    QTest::newRow("UART of a board") << "ttymxc2" << true << true;
-    QTest::newRow("USB adapter") << "ttyUSB0" << true << true;
-    QTest::newRow("virtual terminal") << "tty3" << false << false;
-    QTest::newRow("UART name, no device") << "ttymxc2" << false << false;
-    QTest::newRow("USB gadget serial") << "ttyGS0" << false << true;
-    QTest::newRow("Bluetooth") << "rfcomm0" << false << true;
-    QTest::newRow("tty0tty null modem") << "tnt0" << false << true;
+    const QString noDevice = "a tty with no device behind it";
+    const QString noUart = "an 8250 port with no UART behind it";
+    QTest::newRow("UART of a board") << "ttymxc2" << true << "59" << "";
+    QTest::newRow("USB adapter") << "ttyUSB0" << true << QString() << "";
+    QTest::newRow("virtual terminal") << "tty3" << false << QString() << noDevice;
+    QTest::newRow("UART name, no device") << "ttymxc2" << false << QString() << noDevice;
+    QTest::newRow("USB gadget serial") << "ttyGS0" << false << QString() << "";
+    QTest::newRow("Bluetooth") << "rfcomm0" << false << QString() << "";
+    QTest::newRow("tty0tty null modem") << "tnt0" << false << QString() << "";
+    // The kernel registers ttyS0 ... ttyS<n> whether or not a UART is there.
+    QTest::newRow("8250 port with a 16550A") << "ttyS0" << true << "4" << "";
+    QTest::newRow("ghost 8250 port, type 0") << "ttyS3" << true << "0\n" << noUart;
+    QTest::newRow("8250 port, type unknown") << "ttyS1" << true << QString() << noUart;
+    QTest::newRow("8250 port, type unreadable") << "ttyS1" << true << "x" << noUart;
+    QTest::newRow("another driver's ttyS name") << "ttySAC0" << true << QString() << "";
 }
 
 void TestPortSettings::serialPortBySysfs()
 {
     QFETCH(QString, kernelName);
     QFETCH(bool, withDevice);
-    QFETCH(bool, passes);
+    QFETCH(QString, type);
+    QFETCH(QString, whyNot);
     QTemporaryDir sysfs;
     const QDir root(sysfs.path());
     const QString node = "devices/virtual/tty/" + kernelName;
@@ -270,15 +281,19 @@ void TestPortSettings::serialPortBySysfs()
     QVERIFY(QFile::link(root.filePath("class/tty"), root.filePath(node + "/subsystem")));
     if (withDevice)
         QVERIFY(QFile::link(root.filePath("devices/platform/serial0"), root.filePath(node + "/device")));
+    if (!type.isNull()) {
+        QFile typeFile(root.filePath(node + "/type"));
+        QVERIFY(
+            typeFile.open(QIODevice::WriteOnly) && typeFile.write(type.toLatin1()) == type.size());
+    }
     struct stat null;
     QVERIFY(::stat("/dev/null", &null) == 0);
     const QString number = QString("%1:%2").arg(major(null.st_rdev)).arg(minor(null.st_rdev));
     QVERIFY(QFile::link(root.filePath(node), root.filePath("dev/char/" + number)));
 
-    QString whyNot;
-    QCOMPARE(portSettings_mayBeSerialDevice("/dev", "null", &whyNot, sysfs.path()), passes);
-    QCOMPARE(whyNot,
-        passes ? QString() : QString("\"/dev/null\" is not a serial device: a tty with no device behind it"));
+    QString why;
+    QCOMPARE(portSettings_mayBeSerialDevice("/dev", "null", &why, sysfs.path()), whyNot.isEmpty());
+    QCOMPARE(why, whyNot.isEmpty() ? QString() : "\"/dev/null\" is not a serial device: " + whyNot);
 }
 
 void TestPortSettings::save_data()

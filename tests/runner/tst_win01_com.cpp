@@ -341,15 +341,17 @@ void TestWinComPort::connectStoresSettingsDisconnectLeavesThem()
     LogCapture log;
 
     f.cell<QPushButton>(8, 0)->click();
-    const QByteArray expected = "s,5,115200,ttymxc2,2,";
-    QTRY_COMPARE(f.readSettings(), expected);
-    QCOMPARE(log.linesStartingWith("winComPort opening serial with: ").size(), 1);
+    f.waitForSaves();
+    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttymxc2,2,"));
+    QCOMPARE(log.linesStartingWith("winComPort opening serial with: "),
+        QStringList { "winComPort opening serial with:  5   \"115200\"   \"ttymxc2\"" });
 
     // A second connect replaces the record instead of appending to it.
     f.cell<QComboBox>(4, 0)->setCurrentIndex(0);
     f.cell<QPushButton>(8, 0)->click();
     f.cell<QPushButton>(8, 0)->click();
-    QTRY_COMPARE(f.readSettings(), QByteArray("s,5,115200,ttyS0,0,"));
+    f.waitForSaves();
+    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttyS0,0,"));
 
     f.writeSettings("untouched");
     f.cell<QPushButton>(8, 0)->click();
@@ -383,7 +385,8 @@ void TestWinComPort::withoutHardwareNothingIsCalledButTheChoiceIsStored()
 
     QCOMPARE(f.cell<QLabel>(7, 0)->text(), QString("no hardware access loaded"));
     // The file write needs no plug-in: the next start opens the port chosen.
-    QTRY_COMPARE(f.readSettings(), QByteArray("s,5,115200,ttymxc2,2,"));
+    f.waitForSaves();
+    QCOMPARE(f.readSettings(), QByteArray("s,5,115200,ttymxc2,2,"));
     QVERIFY(f.hw.calls().isEmpty());
 }
 

@@ -100,7 +100,8 @@ void TestWinComPortSettings::connectOpensWhenSaveFails()
 
     // The port is open before the save is done; its failure comes later.
     QCOMPARE(f.hw.calls(), QStringList({ openDefault, "connectButtonPressed" }));
-    QTRY_COMPARE(log.linesStartingWith("VimbroGui:").size(), 1);
+    f.waitForSaves();
+    QCOMPARE(log.linesStartingWith("VimbroGui:").size(), 1);
     const QStringList lines = log.linesStartingWith("VimbroGui:");
     QVERIFY2(lines.first().startsWith(lineStarts), qPrintable(lines.first()));
     if (linked) {
