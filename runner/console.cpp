@@ -70,16 +70,20 @@ void Console::showEvent(QShowEvent* event)
 void Console::putText(QString text)
 {
     const QString lines = bounded(text) + QLatin1Char('\n');
+    const int newLines = lines.count(QLatin1Char('\n'));
     QTextDocument* doc = document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     QScrollBar* bar = verticalScrollBar();
     const bool shown = isVisible();
-    // The steady case: one more line at the bottom of a full console.
-    const bool oneLineOn = shown && lines.indexOf(QLatin1Char('\n')) == lines.size() - 1
-        && doc->blockCount() == maxLines && doc->firstBlock().lineCount() == 1
+    // The steady case: a full console at its end, whose oldest lines, which
+    // the new ones push out, are one line each on the screen.
+    bool steady = shown && doc->blockCount() == maxLines && newLines < maxLines
         && bar->value() == bar->maximum();
+    for (QTextBlock block = doc->firstBlock(); steady && block.blockNumber() < newLines;
+         block = block.next())
+        steady = block.lineCount() == 1;
     const QSizeF sizeBefore = layout->documentSize();
-    const qreal lastHeightBefore = oneLineOn ? layout->blockBoundingRect(doc->lastBlock()).height() : 0;
+    const qreal lastHeightBefore = steady ? layout->blockBoundingRect(doc->lastBlock()).height() : 0;
     {
         // The view hears nothing of the edit; what it must redo follows.
         // Hidden, it redoes nothing, so a console never shown lays out no text.
@@ -91,7 +95,7 @@ void Console::putText(QString text)
         viewBehind = true;
         return;
     }
-    if (!(oneLineOn && scrollUpOneLine(sizeBefore, lastHeightBefore)))
+    if (!(steady && scrollUpBy(newLines, sizeBefore, lastHeightBefore)))
         showEnd();
 }
 
@@ -123,26 +127,34 @@ void Console::dropOldestLines()
     oldest.endEditBlock();
 }
 
-bool Console::scrollUpOneLine(const QSizeF& sizeBefore, qreal lastHeightBefore)
+bool Console::scrollUpBy(int newLines, const QSizeF& sizeBefore, qreal lastHeightBefore)
 {
     // The view still shows the same block numbers from the top, which now
-    // hold the text one line further on: the end, as it should be. If the
-    // lines involved are one line each of the same whole-pixel height (the
-    // last one has the document's margin below it as before), the picture
-    // is the old one moved up by that height, with the line that took the
-    // text, the new empty one and what lies below them painted afresh.
+    // hold the text newLines lines further on: the end, as it should be. If
+    // the lines that left the view and the new ones are one line each of
+    // the same whole-pixel height, and the empty last line is as high as
+    // before (it has the document's margin below it), the picture is the
+    // old one moved up by those lines, with the new lines, the empty one and
+    // what lies below them painted afresh.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    const QTextBlock filled = document()->lastBlock().previous();
-    const QTextBlock gone = firstVisibleBlock().previous();
-    const qreal height = layout->blockBoundingRect(filled).height();
-    if (!gone.isValid() || filled.lineCount() != 1 || height != qRound(height)
-        || layout->blockBoundingRect(gone).height() != height
-        || layout->blockBoundingRect(filled.next()).height() != lastHeightBefore
-        || layout->documentSize() != sizeBefore)
+    const QTextBlock last = document()->lastBlock();
+    QTextBlock firstNew = last;
+    QTextBlock gone = firstVisibleBlock();
+    const qreal height = layout->blockBoundingRect(last.previous()).height();
+    if (height != qRound(height) || layout->blockBoundingRect(last).height() != lastHeightBefore)
         return false;
-    viewport()->scroll(0, -qRound(height));
+    for (int i = 0; i < newLines; ++i) {
+        firstNew = firstNew.previous();
+        gone = gone.previous();
+        if (!gone.isValid() || layout->blockBoundingRect(gone).height() != height
+            || layout->blockBoundingRect(firstNew).height() != height || firstNew.lineCount() != 1)
+            return false;
+    }
+    if (layout->documentSize() != sizeBefore)
+        return false;
+    viewport()->scroll(0, -qRound(height) * newLines);
     QRect fresh = viewport()->rect();
-    fresh.setTop(qFloor(blockBoundingGeometry(filled).translated(contentOffset()).top()));
+    fresh.setTop(qFloor(blockBoundingGeometry(firstNew).translated(contentOffset()).top()));
     viewport()->update(fresh);
     return true;
 }

@@ -31,7 +31,7 @@ private:
     static QString bounded(const QString& text);
     void appendAtEnd(const QString& lines);
     void dropOldestLines();
-    bool scrollUpOneLine(const QSizeF& sizeBefore, qreal lastHeightBefore);
+    bool scrollUpBy(int newLines, const QSizeF& sizeBefore, qreal lastHeightBefore);
     void showEnd();
 
     // Text went in while the console was hidden and the view knows nothing of it.

@@ -245,12 +245,15 @@ void TestConsole::looksLikePlainTextEdit()
 void TestConsole::scrolledUpdatesShowWhatAFullPaintShows_data()
 {
     QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<int>("linesPerText");
     QTest::addColumn<int>("length");
 
-    QTest::newRow("plain parent") << QString() << 20;
-    // As on the screen: a style sheet reaching the console from a group box.
-    QTest::newRow("style-sheeted group box") << "background-color: grey" << 20;
-    QTest::newRow("lines that wrap") << QString() << 70;
+    QTest::newRow("one line a text") << QString() << 1 << 20;
+    // As on the screen: a style sheet reaching the console from a group box,
+    // a request and its answer in one text.
+    QTest::newRow("style-sheeted group box, two lines a text")
+        << "background-color: grey" << 2 << 20;
+    QTest::newRow("lines that wrap") << QString() << 2 << 70;
 }
 
 // After every update the screen holds what painting the console from
@@ -259,6 +262,7 @@ void TestConsole::scrolledUpdatesShowWhatAFullPaintShows_data()
 void TestConsole::scrolledUpdatesShowWhatAFullPaintShows()
 {
     QFETCH(QString, styleSheet);
+    QFETCH(int, linesPerText);
     QFETCH(int, length);
 
     QGroupBox box;
@@ -276,7 +280,10 @@ void TestConsole::scrolledUpdatesShowWhatAFullPaintShows()
     QRegion updated;
     for (int i = 0; i < Console::maxLines + 30; ++i) {
         painted.region = QRegion();
-        console->putText(QString("%1 RX 02 31 1F 06").arg(i).leftJustified(length + i % 5, 'x'));
+        QStringList text;
+        for (int line = 0; line < linesPerText; ++line)
+            text << QString("%1 RX 02 31 1F 06").arg(i).leftJustified(length + (i + line) % 5, 'x');
+        console->putText(text.join('\n'));
         // One update painted, none pending: what the screen shows is settled.
         QTRY_VERIFY(!painted.region.isEmpty());
         QCoreApplication::processEvents();
