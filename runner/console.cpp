@@ -83,7 +83,8 @@ void Console::putText(QString text)
          block = block.next())
         steady = block.lineCount() == 1;
     const QSizeF sizeBefore = layout->documentSize();
-    const qreal lastHeightBefore = steady ? layout->blockBoundingRect(doc->lastBlock()).height() : 0;
+    const qreal lastHeightBefore
+        = steady ? layout->blockBoundingRect(doc->lastBlock()).height() : 0;
     {
         // The view hears nothing of the edit; what it must redo follows.
         // Hidden, it redoes nothing, so a console never shown lays out no text.
