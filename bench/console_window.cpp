@@ -1,21 +1,28 @@
-// The reference for CPU while connected: the least a Qt Widgets program does
-// for the display work of the connected screen, an 800 x 480 window with one
-// QPlainTextEdit kept to 100 lines that receives the same two traffic lines
-// every 100 ms.
-//   console_window                  runs until ended, marks when shown
-//   console_window --tick-cost N    reports the cost of N ticks and quits
+// The reference for the console's cost: the least a Qt Widgets program does
+// for the display work of the connected screen, one plain QPlainTextEdit of
+// the screen console's size (vimbro_harness --console-size tells it), with
+// the default font, kept to 100 lines, that receives the same two traffic
+// lines every 100 ms.
+//   console_window --size WxH                  runs until ended, marks when shown
+//   console_window --size WxH --tick-cost N    reports the cost of N ticks and quits
 #include "startup_marks.h"
 #include "tick_cost.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int costAt = args.indexOf("--tick-cost");
+    const QStringList size = args.value(args.indexOf("--size") + 1).split('x');
+    if (!args.contains("--size") || size.size() != 2) {
+        std::fprintf(stderr, "usage: console_window --size WxH [--tick-cost N]\n");
+        return 2;
+    }
 
     QPlainTextEdit console;
     console.setReadOnly(true);
@@ -31,7 +38,7 @@ int main(int argc, char** argv)
     else
         new StartupMarks(&tick, false, &console);
 
-    console.setFixedSize(800, 480);
+    console.setFixedSize(size[0].toInt(), size[1].toInt());
     console.setWindowTitle("console");
     console.show();
     return app.exec();

@@ -4,6 +4,7 @@
 //   vimbro_harness --startup
 //   vimbro_harness --tick-cost TICKS [--settle SETTLE_TICKS]
 //   vimbro_harness --trace-ticks N    also print the moment of the first N ticks
+//   vimbro_harness --console-size     prints the shown console's size, WxH
 #include "bench_clock.h"
 #include "mainwindow.h"
 #include "startup_marks.h"
@@ -23,9 +24,11 @@ int main(int argc, char** argv)
     const int costAt = args.indexOf("--tick-cost");
     const int settleAt = args.indexOf("--settle");
     const bool startup = args.contains("--startup");
-    if (!startup && args.indexOf("--trace-ticks") < 0
+    const bool consoleSize = args.contains("--console-size");
+    if (!startup && !consoleSize && args.indexOf("--trace-ticks") < 0
         && (costAt < 0 || costAt + 1 >= args.size())) {
-        std::fprintf(stderr, "usage: vimbro_harness --startup | --tick-cost N [--settle M]\n");
+        std::fprintf(stderr,
+            "usage: vimbro_harness --startup | --tick-cost N [--settle M] | --console-size\n");
         return 2;
     }
 
@@ -58,5 +61,10 @@ int main(int argc, char** argv)
     window.setMaximumSize(800, 480);
     window.setWindowTitle("Vimbro_V4.2 run tarnel master lib");
     window.show();
+    if (consoleSize) {
+        // Laid out by show: the size the screen gives its console.
+        std::printf("%dx%d\n", console->width(), console->height());
+        return 0;
+    }
     return app.exec();
 }

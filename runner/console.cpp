@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -7,13 +8,14 @@
 #include <QStyleOption>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
+#include <QtMath>
 
 Console::Console(QWidget* parent)
     : QPlainTextEdit(parent)
 {
-    // The plug-in talks without pause; the oldest lines go so memory stays flat.
-    document()->setMaximumBlockCount(maxLines);
+    // The plug-in talks without pause; the oldest lines go (dropOldestLines)
+    // so memory stays flat, and no undo history is kept.
+    document()->setUndoRedoEnabled(false);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, Qt::blue);
@@ -56,31 +58,117 @@ void Console::paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* w
     }
 }
 
+void Console::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    if (viewBehind) {
+        viewBehind = false;
+        showEnd();
+    }
+}
+
 void Console::putText(QString text)
+{
+    const QString lines = bounded(text) + QLatin1Char('\n');
+    const int newLines = lines.count(QLatin1Char('\n'));
+    QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    QScrollBar* bar = verticalScrollBar();
+    const bool shown = isVisible();
+    // The steady case: a full console at its end, whose oldest lines, which
+    // the new ones push out, are one line each on the screen.
+    bool steady = shown && doc->blockCount() == maxLines && newLines < maxLines
+        && bar->value() == bar->maximum();
+    for (QTextBlock block = doc->firstBlock(); steady && block.blockNumber() < newLines;
+         block = block.next())
+        steady = block.lineCount() == 1;
+    const QSizeF sizeBefore = layout->documentSize();
+    const qreal lastHeightBefore
+        = steady ? layout->blockBoundingRect(doc->lastBlock()).height() : 0;
+    {
+        // The view hears nothing of the edit; what it must redo follows.
+        // Hidden, it redoes nothing, so a console never shown lays out no text.
+        const QSignalBlocker quiet(layout);
+        appendAtEnd(lines);
+        dropOldestLines();
+    }
+    if (!shown) {
+        viewBehind = true;
+        return;
+    }
+    if (!(steady && scrollUpBy(newLines, sizeBefore, lastHeightBefore)))
+        showEnd();
+}
+
+void Console::appendAtEnd(const QString& lines)
 {
     // A cursor of its own at the end: a tap on the screen moves the widget's
     // cursor or selects text, and traffic must neither land there nor replace
-    // the selection. One insertion is one layout pass, not two.
+    // the selection. Inside an edit block a cursor is placed without laying
+    // its line out.
     QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    const QString lines = bounded(text) + QLatin1Char('\n');
+    end.beginEditBlock();
+    end.setPosition(document()->characterCount() - 1);
     end.insertText(lines);
-    keepShapedGlyphs(lines.count(QLatin1Char('\n')));
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    end.endEditBlock();
 }
 
-void Console::keepShapedGlyphs(int newLines)
+void Console::dropOldestLines()
 {
-    // Qt drops a line's shaped glyphs after each paint unless its layout
-    // caches them, and the whole view repaints with every line: without it
-    // every visible line is shaped again on each update. The cache goes with
-    // its block when the line limit drops the block. Long lines (dumps, not
-    // the steady traffic) are left out, as their glyphs would cost megabytes;
-    // so is the empty last block, which the next text fills.
-    for (QTextBlock block = document()->lastBlock().previous(); block.isValid() && newLines-- > 0;
-         block = block.previous())
-        block.layout()->setCacheEnabled(block.length() <= maxCachedLineLength);
+    QTextDocument* doc = document();
+    const int excess = doc->blockCount() - maxLines;
+    if (excess <= 0)
+        return;
+    // Selected by position in an edit block: a cursor moved block by block,
+    // as the document's own line limit does it, lays each line out first.
+    QTextCursor oldest(doc);
+    oldest.beginEditBlock();
+    oldest.setPosition(doc->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+    oldest.endEditBlock();
+}
+
+bool Console::scrollUpBy(int newLines, const QSizeF& sizeBefore, qreal lastHeightBefore)
+{
+    // The view still shows the same block numbers from the top, which now
+    // hold the text newLines lines further on: the end, as it should be. If
+    // the lines that left the view and the new ones are one line each of
+    // the same whole-pixel height, and the empty last line is as high as
+    // before (it has the document's margin below it), the picture is the
+    // old one moved up by those lines, with the new lines, the empty one and
+    // what lies below them painted afresh.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QTextBlock last = document()->lastBlock();
+    QTextBlock firstNew = last;
+    QTextBlock gone = firstVisibleBlock();
+    const qreal height = layout->blockBoundingRect(last.previous()).height();
+    if (height != qRound(height) || layout->blockBoundingRect(last).height() != lastHeightBefore)
+        return false;
+    for (int i = 0; i < newLines; ++i) {
+        firstNew = firstNew.previous();
+        gone = gone.previous();
+        if (!gone.isValid() || layout->blockBoundingRect(gone).height() != height
+            || layout->blockBoundingRect(firstNew).height() != height || firstNew.lineCount() != 1)
+            return false;
+    }
+    if (layout->documentSize() != sizeBefore)
+        return false;
+    viewport()->scroll(0, -qRound(height) * newLines);
+    QRect fresh = viewport()->rect();
+    fresh.setTop(qFloor(blockBoundingGeometry(firstNew).translated(contentOffset()).top()));
+    viewport()->update(fresh);
+    return true;
+}
+
+void Console::showEnd()
+{
+    // What the view would have done on hearing of the edit: take the text's
+    // size for the scroll bar, repaint, and scroll to the end.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+    viewport()->update();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 QString Console::bounded(const QString& text)

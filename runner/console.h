@@ -18,19 +18,24 @@ public:
     static constexpr int maxLines = 100;
     // Far above any real traffic line; what is longer ends in "…".
     static constexpr int maxLineLength = 1024;
-    // Lines up to this length keep their shaped glyphs between paints.
-    static constexpr int maxCachedLineLength = 128;
 
     void putText(QString text);
     void putData(const QByteArray& data);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static void paintBackgroundOf(QPainter& painter, const QRect& rect, QWidget* widget);
-    void keepShapedGlyphs(int newLines);
     static QString bounded(const QString& text);
+    void appendAtEnd(const QString& lines);
+    void dropOldestLines();
+    bool scrollUpBy(int newLines, const QSizeF& sizeBefore, qreal lastHeightBefore);
+    void showEnd();
+
+    // Text went in while the console was hidden and the view knows nothing of it.
+    bool viewBehind = false;
 };
 
 #endif // CONSOLE_H

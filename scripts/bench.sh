@@ -8,6 +8,7 @@
 #   bash scripts/bench.sh [--soak-minutes N]   (default 2; 0 skips the soak)
 #   bash scripts/bench.sh --only tick-cost     only the instructions per update
 #   bash scripts/bench.sh --only tick-gaps     only the gaps between chain ticks
+#   bash scripts/bench.sh --only main          only the main table (and the soak)
 #   bash scripts/bench.sh --only saves         only quick Connects and a stop with slow syncs
 #
 # Programs run on a private Xvfb display (BENCH_DISPLAY, default the first
@@ -20,13 +21,13 @@ bash scripts/install-deps.sh
 
 soak_minutes=2
 parts="main tick-cost tick-gaps saves"
-usage="usage: $0 [--soak-minutes N] [--only tick-cost|tick-gaps|saves]"
+usage="usage: $0 [--soak-minutes N] [--only main|tick-cost|tick-gaps|saves]"
 while [ $# -gt 0 ]; do
     case $1 in
     --soak-minutes) soak_minutes=$2; shift 2 ;;
     --only)
         case ${2:-} in
-        tick-cost | tick-gaps | saves) parts=$2 ;;
+        main | tick-cost | tick-gaps | saves) parts=$2 ;;
         *) echo "$usage" >&2; exit 2 ;;
         esac
         shift 2 ;;
@@ -47,8 +48,8 @@ hold_ticks=$((hold_ms / tick_ms))
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON \
     -DVIMBRO_BUILD_TESTS=OFF >/dev/null
 targets=()
-wants main && targets+=(bench_launch bench_floor minimal_window console_window soak VimbroGUI dVimbro)
-wants tick-cost && targets+=(console_window vimbro_harness)
+wants main && targets+=(bench_launch bench_floor minimal_window console_window vimbro_harness soak VimbroGUI dVimbro)
+wants tick-cost && targets+=(bench_launch console_window vimbro_harness VimbroGUI)
 wants tick-gaps && targets+=(tick_gaps slow_sync)
 wants saves && targets+=(quick_connects slow_sync)
 cmake --build "$build" -j2 --target "${targets[@]}"
@@ -65,6 +66,9 @@ export QT_QPA_PLATFORM=xcb SIMDC_SCENARIO=healthy SIMDC_TRAFFIC_MS=$tick_ms SIMD
 trap xvfb_stop EXIT
 xvfb_start "${BENCH_DISPLAY:-}" 1024x768x24 "$out/xvfb.log"
 export DISPLAY=$XVFB_DISPLAY
+# The console reference is a plain text edit of the size the screen gives its console.
+console_size=$(rm -f ../comport.csv && "$build/bench/vimbro_harness" --console-size 2>/dev/null)
+echo "$console_size" >"$out/console_size.txt"
 
 # One launch, its "key value" lines appended to a file; a failed run stops the bench.
 measure() { # <file> <launch options and program...>
@@ -105,7 +109,7 @@ if wants main; then
         measure "$out/cpu_gui" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
             -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
         measure "$out/cpu_reference" --until "bench shown_ms" --hold "$hold_ms" \
-            -- "$build/bench/console_window" 2>/dev/null
+            -- "$build/bench/console_window" --size "$console_size" 2>/dev/null
         measure "$out/cpu_daemon" --until "VimbroGui: DC is connected" --hold "$hold_ms" \
             -- "$build/dVimbro/dVimbro" 2>/dev/null
     done
@@ -121,7 +125,17 @@ if wants tick-cost; then
             "$@" --tick-cost 100 >"$out/callgrind-$name.log" 2>&1
     }
     callgrind_ticks gui "$build/bench/vimbro_harness"
-    callgrind_ticks reference "$build/bench/console_window"
+    callgrind_ticks reference "$build/bench/console_window" --size "$console_size"
+
+    # Without GL, as on the board: xcb then maps no GL libraries. Each holds
+    # a full console (100 lines) when its hold ends.
+    echo "== resident memory without GL, $runs runs each"
+    for _ in $(seq $runs); do
+        QT_XCB_GL_INTEGRATION=none measure "$out/rss_gui" --until "VimbroGui: DC is connected" \
+            --hold 6000 -- "$build/VimbroGUI/VimbroGUI" 2>/dev/null
+        QT_XCB_GL_INTEGRATION=none measure "$out/rss_reference" --until "bench shown_ms" \
+            --hold 6000 -- "$build/bench/console_window" --size "$console_size" 2>/dev/null
+    done
 fi
 
 if wants tick-gaps; then

@@ -78,7 +78,12 @@ def callgrind(out, name, pattern, root):
         # Paths of this machine stay out of the notes: sources relative to
         # the repository, no object files.
         line = line.replace(root + "/", "")
+        # A build through ccache names sources relative to the build folder.
+        line = re.sub(r"[^ ]*\.\./\.\./", "", line)
         line = re.sub(r"\) \[[^]]*\]$", ")", line).replace("(QPaintEvent*)", "")
+        # The same function by two names of its file: listed once.
+        if rows and rows[-1].split("  ", 1)[-1] == line.split("  ", 1)[-1]:
+            continue
         rows.append(line)
     return totals, rows[:16]
 
@@ -148,9 +153,10 @@ def bench_marks(path):
                 if len(fields) >= 3 and fields[0] == "bench"}
 
 
-def tick_cost(out, root):
-    """Instructions per console update (two traffic lines) under callgrind,
-    VimbroGUI against the console reference, and the profiles."""
+def tick_cost(out, root, runs):
+    """Instructions per console update (two traffic lines) under callgrind and
+    peak resident memory without GL, VimbroGUI against a plain console of the
+    screen console's size, and the profiles."""
     programs = {
         "gui": r"chainControl|updateGui|Console::putText|paintEvent|_q_showOrHideScrollBars"
                r"|qDrawBorderPixmap|QPixmap::QPixmap\(QString",
@@ -168,16 +174,23 @@ def tick_cost(out, root):
                    "traffic_pct": "%.0f" % (100 * marks["ticks_with_lines"] / marks["ticks"])}
     gui, ref = f["gui"], f["reference"]
     r = ratio(gui["per_update"], ref["per_update"])
+    rss_gui = Launches(out, "rss_gui").median("maxrss_kib")
+    rss_ref = Launches(out, "rss_reference").median("maxrss_kib")
+    r_rss = ratio(rss_gui, rss_ref)
     rows = [
-        "| Figure | VimbroGUI | Console reference | Ratio | Target | |",
+        "| Figure | VimbroGUI | Plain console, same size | Ratio | Target | |",
         "|---|---|---|---|---|---|",
-        f"| instructions per console update (two traffic lines) | {gui['per_update']} | {ref['per_update']} | {r} | ≤ 0.90 | {verdict(r, 0.90)} |",
+        f"| instructions per console update (two traffic lines) | {gui['per_update']} | {ref['per_update']} | {r} | ≤ 0.60 | {verdict(r, 0.60)} |",
         f"| console updates in the measured ticks | {gui['updates']} in {gui['ticks']} | {ref['updates']} in {ref['ticks']} | | | |",
         f"| ticks that brought traffic | {gui['traffic_pct']} % | {ref['traffic_pct']} % | | | |",
+        f"| peak resident memory without GL, full console (median of {runs}) | {rss_gui} KiB | {rss_ref} KiB | {r_rss} | ≤ 1.10 | {verdict(r_rss, 1.10)} |",
     ]
-    fragment = ["\n".join(rows)]
+    with open(os.path.join(out, "console_size.txt"), encoding="utf-8") as size:
+        width, height = size.read().split()[0].split("x")
+    fragment = [f"The plain console is {width} × {height} pixels, the size the screen gives its console.",
+                "", "\n".join(rows)]
     for title, profile in [("Where the measured ticks go (callgrind, inclusive instructions), VimbroGUI:",
-                            profiles["gui"]), ("The console reference:", profiles["reference"])]:
+                            profiles["gui"]), ("The plain console of the same size:", profiles["reference"])]:
         fragment += ["", title, "", "```"] + [line[:130] for line in profile] + ["```"]
     return rows, fragment
 
@@ -256,7 +269,7 @@ def main():
         with open(os.path.join(args.out, "floor.txt"), encoding="utf-8") as floor:
             write("floor.md", ["```", floor.read().rstrip("\n"), "```"])
     if "tick-cost" in parts:
-        rows, fragment = tick_cost(args.out, args.root)
+        rows, fragment = tick_cost(args.out, args.root, args.runs)
         print()
         print("\n".join(rows))
         write("tick-cost.md", [machine, ""] + fragment)
