@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFont>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
 
     QApplication myapp(argc, argv);
     QApplication::setApplicationName("VimbroGui");
-    QApplication::setApplicationVersion(VIMBRO_VERSION);
+    QApplication::setApplicationVersion("1.0.0");
     // Only --help and --version: the machine starts the program with no
     // arguments, Qt's own (-platform ...) are gone by now.
     QCommandLineParser arguments;
@@ -36,8 +37,15 @@ int main(int argc, char** argv)
             ? "The vending machine's start-up runner, with its screen."
             : "The vending machine's start-up runner, without a screen.");
     arguments.addHelpOption();
-    arguments.addVersionOption();
+    // The application's version is fixed; the package's tells the release.
+    const QCommandLineOption version({ "v", "version" }, "Displays version information.");
+    arguments.addOption(version);
     arguments.process(myapp);
+    if (arguments.isSet(version)) {
+        std::printf("VimbroGui %s (package %s)\n",
+                    qPrintable(QApplication::applicationVersion()), VIMBRO_PACKAGE_VERSION);
+        return 0;
+    }
     if (!noDisplay.isEmpty())
         qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
     // The board's linuxfb has no desktop theme and sizes point fonts from the

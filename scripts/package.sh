@@ -3,7 +3,7 @@
 # vimbro-runner (both programs, both units) and vimbro-dc-simulation (the
 # simulated DC as /usr/lib/libQuenlor.so, test boards only), then checks them:
 # architecture, contents, no build paths, lintian with no error or warning,
-# the programs' --version against the package version (amd64), and
+# the programs' --version against the package's version (amd64), and
 # (scripts/package-diversion-test.sh) that the simulation package never
 # replaces a plug-in it does not own.
 #
@@ -56,11 +56,11 @@ for deb in "$dir"/*.deb "$dir"/debug/*.deb; do
         echo "build paths inside $deb" >&2
         status=1
     fi
-    # Both programs tell the version of their package.
+    # Both programs tell the application's version and their package's.
     if [ "$(dpkg-deb -f "$deb" Package)" = vimbro-runner ] && [ "$arch" = "$(dpkg --print-architecture)" ]; then
         for program in VimbroGUI dVimbro; do
             said=$(QT_QPA_PLATFORM=offscreen "$tmp/usr/bin/$program" --version)
-            expected="VimbroGui $(dpkg-deb -f "$deb" Version)"
+            expected="VimbroGui 1.0.0 (package $(dpkg-deb -f "$deb" Version))"
             [ "$said" = "$expected" ] || { echo "$program --version: '$said', not '$expected'" >&2; status=1; }
         done
     fi
