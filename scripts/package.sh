@@ -10,13 +10,16 @@
 #   bash scripts/package.sh armhf|amd64
 #
 # The packages land in build-deb-<arch>/, their debug symbols (-dbgsym) in
-# build-deb-<arch>/debug/. The build runs on a copy of the source in
-# build-deb-<arch>/src, so the checkout gets no build files.
+# build-deb-<arch>/debug/, and the two packages again as a local apt
+# repository in build-deb-<arch>/repo/ (a flat one: on the machine
+# "deb [trusted=yes] file:<folder> ./", then apt-get update && apt-get
+# upgrade). The build runs on a copy of the source in build-deb-<arch>/src,
+# so the checkout gets no build files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-}
 dir=build-deb-$arch
-deps=(debhelper dpkg-dev lintian file)
+deps=(debhelper dpkg-dev lintian file apt-utils)
 case $arch in
 amd64) ;;
 armhf)
@@ -42,6 +45,10 @@ git ls-files -z --cached --others --exclude-standard |
 # Only the packages for the board in build-deb-<arch>/ itself: the board
 # scripts copy all of them there.
 mv "$dir"/*-dbgsym_*.deb "$dir/debug/"
+mkdir "$dir/repo"
+cp "$dir"/*.deb "$dir/repo/"
+(cd "$dir/repo" && apt-ftparchive packages . >Packages && apt-ftparchive release . >../Release &&
+    mv ../Release .)
 
 status=0
 for deb in "$dir"/*.deb "$dir"/debug/*.deb; do
