@@ -4,8 +4,9 @@
 # simulated DC as /usr/lib/libQuenlor.so, test boards only), then checks them:
 # architecture, contents, no build paths, lintian with no error or warning,
 # the programs' --version against the package's version (amd64), and
-# (scripts/package-diversion-test.sh) that the simulation package never
-# replaces a plug-in it does not own.
+# the maintainer scripts in scratch roots (scripts/package-diversion-test.sh:
+# DPKG_ROOT honoured, the simulation package never replaces a plug-in it
+# does not own).
 #
 #   bash scripts/package.sh armhf|amd64
 #
@@ -75,6 +76,7 @@ for deb in "$dir"/*.deb "$dir"/debug/*.deb; do
 done
 echo "== lintian"
 lintian --fail-on error,warning "$dir"/*.deb "$dir"/debug/*.deb || { echo "lintian: errors or warnings" >&2; status=1; }
-# The simulation package diverts a plug-in already there instead of overwriting it.
-bash scripts/package-diversion-test.sh "$dir"/vimbro-dc-simulation_*.deb || status=1
+echo "== maintainer scripts in scratch roots"
+bash scripts/package-diversion-test.sh "$dir"/vimbro-runner_*.deb "$dir"/vimbro-dc-simulation_*.deb ||
+    status=1
 exit $status
