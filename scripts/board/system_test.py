@@ -241,9 +241,11 @@ def install(b, upgrade=False):
     t = b.uptime()
     if upgrade:
         # The machine's own sources are unreachable here (no network): apt
-        # warns about them and takes the local one.
+        # warns about them and takes the local one. The emulated board's clock
+        # is not set (no RTC, no time service): months behind the Release
+        # file's date, which apt would refuse.
         b.must(f"echo 'deb [trusted=yes] file:{REPO} ./' >/etc/apt/sources.list.d/vimbro.list")
-        b.must("apt-get -q update </dev/null", timeout=300)
+        b.must("apt-get -q -o Acquire::Check-Date=false update </dev/null", timeout=300)
         b.must("DEBIAN_FRONTEND=noninteractive apt-get -q -y upgrade </dev/null", timeout=600)
     else:
         b.must("dpkg -i " + " ".join(b.must("ls /root/*.deb").split()), timeout=300)
