@@ -3,10 +3,10 @@
 # vimbro-runner (both programs, both units) and vimbro-dc-simulation (the
 # simulated DC as /usr/lib/libQuenlor.so, test boards only), then checks them:
 # architecture, contents, no build paths, lintian with no error or warning,
-# the programs' --version against the package's version (amd64), and
 # the maintainer scripts in scratch roots (scripts/package-diversion-test.sh:
 # DPKG_ROOT honoured, the simulation package never replaces a plug-in it
-# does not own).
+# does not own), and the installed programs with the autopkgtest
+# (debian/tests; amd64, as root).
 #
 #   bash scripts/package.sh armhf|amd64
 #
@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-}
 dir=build-deb-$arch
-deps=(debhelper dpkg-dev lintian file apt-utils)
+deps=(debhelper dpkg-dev lintian file apt-utils autopkgtest)
 case $arch in
 amd64) ;;
 armhf)
@@ -64,14 +64,6 @@ for deb in "$dir"/*.deb "$dir"/debug/*.deb; do
         echo "build paths inside $deb" >&2
         status=1
     fi
-    # Both programs tell the application's version and their package's.
-    if [ "$(dpkg-deb -f "$deb" Package)" = vimbro-runner ] && [ "$arch" = "$(dpkg --print-architecture)" ]; then
-        for program in VimbroGUI dVimbro; do
-            said=$(QT_QPA_PLATFORM=offscreen "$tmp/usr/bin/$program" --version)
-            expected="VimbroGui 1.0.0 (package $(dpkg-deb -f "$deb" Version))"
-            [ "$said" = "$expected" ] || { echo "$program --version: '$said', not '$expected'" >&2; status=1; }
-        done
-    fi
     rm -rf "$tmp"
 done
 echo "== lintian"
@@ -79,4 +71,25 @@ lintian --fail-on error,warning "$dir"/*.deb "$dir"/debug/*.deb || { echo "linti
 echo "== maintainer scripts in scratch roots"
 bash scripts/package-diversion-test.sh "$dir"/vimbro-runner_*.deb "$dir"/vimbro-dc-simulation_*.deb ||
     status=1
+
+# The installed programs (debian/tests) with autopkgtest's null server: on
+# this machine, so only as root and where neither package is installed yet;
+# both are purged afterwards (the user vimbro stays, as systemd-sysusers'
+# users do).
+echo "== autopkgtest"
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    echo "skipped: $arch programs do not run here"
+elif [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: needs root"
+elif dpkg-query -W -f='${db:Status-Status}\n' vimbro-runner vimbro-dc-simulation 2>/dev/null |
+    grep -qv '^not-installed$'; then
+    echo "skipped: the packages are installed here"
+else
+    tree=$dir/autopkgtest-tree
+    mkdir -p "$tree"
+    cp -r debian "$tree/"
+    autopkgtest --output-dir "$dir/autopkgtest" "$dir"/*.deb "$tree/" -- null || status=1
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=600 \
+        vimbro-runner vimbro-dc-simulation >/dev/null || status=1
+fi
 exit $status
