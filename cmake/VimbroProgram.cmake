@@ -15,6 +15,6 @@ function(vimbro_add_program name)
     target_link_libraries(${name} PRIVATE vimbro_runner)
     target_compile_definitions(${name} PRIVATE
         VIMBRO_PLUGIN_PATH="${ARG_PLUGIN}"
-        VIMBRO_VERSION="${PROJECT_VERSION}"
+        VIMBRO_PACKAGE_VERSION="${VIMBRO_PACKAGE_VERSION}"
         VIMBRO_SHOW_WINDOW=$<BOOL:${ARG_SHOW_WINDOW}>)
 endfunction()

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFont>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -15,17 +16,20 @@ int main(int argc, char** argv)
     // away, a write must fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Without its display the program still brings up the link, as dVimbro does.
-    const QString noDisplay = VIMBRO_SHOW_WINDOW ? display_settle(argc, argv) : QString();
+    // Without a usable display both programs still bring up the link:
+    // dVimbro needs none, yet Qt's default platform would end it without one.
+    const QString noDisplay = display_settle(argc, argv);
 
     QApplication myapp(argc, argv);
     // From here on a stop signal waits for the event loop.
     StopSignals stopSignals;
     QApplication::setApplicationName("VimbroGui");
-    QApplication::setApplicationVersion(VIMBRO_VERSION);
+    // The application's version is fixed; the package's tells the release.
+    QApplication::setApplicationVersion("1.0.0");
     commandLine_handle(VIMBRO_SHOW_WINDOW
             ? "The vending machine's start-up runner, with its screen."
-            : "The vending machine's start-up runner, without a screen.");
+            : "The vending machine's start-up runner, without a screen.",
+        VIMBRO_PACKAGE_VERSION);
     if (!noDisplay.isEmpty())
         qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
     // The board's linuxfb has no desktop theme and sizes point fonts from the

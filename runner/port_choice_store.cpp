@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
+#include <climits>
 
 // Shared by the store and its saving thread, which may outlive the store
 // while a save is stuck on the disk.
@@ -74,7 +75,7 @@ PortChoiceStore::~PortChoiceStore()
         return;
     if (idle) {
         // Nothing to save: the thread ends at once.
-        saver->wait();
+        saver->wait(ULONG_MAX);
         delete saver;
     }
     // Otherwise it finishes the saves on its own, then goes (deleteLater); a
@@ -126,7 +127,7 @@ bool PortChoiceStore::waitForSaves(int msecs)
     QMutexLocker lock(&saves->mutex);
     while (saves->pending()) {
         if (msecs < 0) {
-            saves->done.wait(&saves->mutex);
+            saves->done.wait(&saves->mutex, ULONG_MAX); // for ever, in the overload every Qt 5 has
             continue;
         }
         const qint64 left = msecs - waited.elapsed();
@@ -171,7 +172,7 @@ void PortChoiceStore::runSaves(const std::shared_ptr<Saves>& saves)
     QMutexLocker lock(&saves->mutex);
     for (;;) {
         while (!saves->hasNext && !saves->closing)
-            saves->work.wait(&saves->mutex);
+            saves->work.wait(&saves->mutex, ULONG_MAX);
         if (!saves->hasNext)
             return;
         const QString path = saves->nextPath;

@@ -7,10 +7,12 @@ ends the run. The board figures go to <work dir>/figures/board.md.
     system_test.py <image dir> <work dir> <package.deb>...
 
 With VIMBRO_EARLIER_DEBS set to a folder of an earlier release's packages,
-the upgrade is a real one: those are installed first, their dvimbro.service
-enabled and running as they left it, a record root stored, and the packages
-under test go on top with dpkg -i. Without it, the state the earlier units
-left is made by hand.
+the upgrade is a real one, as a machine builder runs it: those are installed
+first, their dvimbro.service enabled and running as they left it, a record
+root stored; then the local apt repository scripts/package.sh made beside
+the packages under test (repo/) becomes an apt source, and apt-get update &&
+apt-get upgrade brings them. Without it, the packages go in with dpkg -i on
+the state the earlier units left, made by hand.
 """
 import base64
 import glob
@@ -96,11 +98,13 @@ def connected_after_start(b, unit, after=0.0, bound=CONNECT_BOUND_S):
 
 
 EARLIER = "/root/earlier"
+REPO = "/root/repo"
 
 
-def prepare_card(image_dir, work, debs, earlier_debs=()):
+def prepare_card(image_dir, work, debs, earlier_debs=(), repo=None):
     """A fresh card in work with the packages in /root (an earlier release's
-    in /root/earlier); returns its path."""
+    in /root/earlier, the apt repository's files in /root/repo); returns its
+    path."""
     card = os.path.join(work, "card.img")
     # A copy of the pristine raw image: a copy-on-write overlay is never
     # flushed when QEMU is killed, which would fake power-cut damage.
@@ -110,9 +114,11 @@ def prepare_card(image_dir, work, debs, earlier_debs=()):
     size = os.path.getsize(card)
     os.truncate(card, 1 << (size - 1).bit_length())
     script = "cd /root\n" + "".join(f"write {deb} {os.path.basename(deb)}\n" for deb in debs)
-    if earlier_debs:
-        script += f"mkdir {EARLIER}\ncd {EARLIER}\n" + "".join(
-            f"write {deb} {os.path.basename(deb)}\n" for deb in earlier_debs)
+    for folder, files in ((EARLIER, earlier_debs),
+                          (REPO, sorted(glob.glob(os.path.join(repo, "*"))) if repo else ())):
+        if files:
+            script += f"mkdir {folder}\ncd {folder}\n" + "".join(
+                f"write {f} {os.path.basename(f)}\n" for f in files)
     subprocess.run(["debugfs", "-w", "-f", "-", card], input=script.encode(), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return card
@@ -124,7 +130,10 @@ def main():
     earlier_debs = sorted(glob.glob(os.path.join(folder, "*.deb"))) if folder else []
     if folder and not earlier_debs:
         sys.exit(f"no packages in VIMBRO_EARLIER_DEBS={folder}")
-    board = Board(image_dir, prepare_card(image_dir, work, debs, earlier_debs), work,
+    repo = os.path.join(os.path.dirname(debs[0]), "repo") if earlier_debs else None
+    if repo and not os.path.isfile(os.path.join(repo, "Packages")):
+        sys.exit(f"no apt repository at {repo}: scripts/package.sh makes it")
+    board = Board(image_dir, prepare_card(image_dir, work, debs, earlier_debs, repo), work,
                   boot_limit_s=1500)
     run = Run(board)
     b = board
@@ -138,7 +147,11 @@ def main():
         else:
             run.check("the state an earlier package left: a record root stored",
                       lambda: earlier(b))
-        run.check("dpkg -i both packages", lambda: install(b, upgrade=bool(earlier_debs)))
+        if earlier_debs:
+            run.check("apt-get update && apt-get upgrade from the local repository",
+                      lambda: install(b, upgrade=True))
+        else:
+            run.check("dpkg -i both packages", lambda: install(b))
         run.check("vimbro-gui.service without a display: connects, says so", lambda: gui_unit(b))
         run.check("enable dvimbro.service: connects, active after READY",
                   lambda: daemon_unit(b, fig))
@@ -225,12 +238,25 @@ def upgraded(b):
 
 
 def install(b, upgrade=False):
-    debs = b.must("ls /root/*.deb").split()
     t = b.uptime()
-    b.must("dpkg -i " + " ".join(debs), timeout=300)
-    out = b.must("dpkg-query -W -f='${Package} ${Status}\\n' vimbro-runner vimbro-dc-simulation")
+    if upgrade:
+        # The machine's own sources are unreachable here (no network): apt
+        # warns about them and takes the local one. The emulated board's clock
+        # is not set (no RTC, no time service): months behind the Release
+        # file's date, which apt would refuse.
+        b.must(f"echo 'deb [trusted=yes] file:{REPO} ./' >/etc/apt/sources.list.d/vimbro.list")
+        b.must("apt-get -q -o Acquire::Check-Date=false update </dev/null", timeout=300)
+        b.must("DEBIAN_FRONTEND=noninteractive apt-get -q -y upgrade </dev/null", timeout=600)
+    else:
+        b.must("dpkg -i " + " ".join(b.must("ls /root/*.deb").split()), timeout=300)
+    out = b.must("dpkg-query -W -f='${Package} ${Version} ${Status}\\n' "
+                 "vimbro-runner vimbro-dc-simulation")
     expect(out.count("install ok installed") == 2, out)
     if upgrade:
+        offered = b.must(f"sed -n 's/^Version: //p' {REPO}/Packages").split()
+        installed = re.findall(r"^\S+ (\S+) install ok installed", out, re.M)
+        expect(sorted(installed) == sorted(offered), f"installed {installed}, the repository "
+               f"offers {offered}")
         # The machine builder's choice stays, and the running unit is restarted
         # under the new package's unit.
         expect(b.sh(f"systemctl is-enabled {UNIT}")[0] == 0, f"{UNIT} no longer enabled")
@@ -239,7 +265,7 @@ def install(b, upgrade=False):
         pid, _ = connected_after_start(b, UNIT, after=t)
         user = process_user(b, pid)
         expect(user == "vimbro", f"{UNIT} restarted as {user}")
-        done = f"{UNIT} still enabled, restarted as {user}"
+        done = f"versions {' '.join(installed)}, {UNIT} still enabled, restarted as {user}"
     else:
         expect(b.sh("systemctl is-enabled dvimbro.service vimbro-gui.service")[0] != 0,
                "a unit was enabled by the package")

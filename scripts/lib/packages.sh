@@ -6,6 +6,24 @@
 #       --refuse-removals the install is simulated first and refused if apt
 #       would remove any package to do it (a foreign architecture can pull
 #       in conflicting versions of native ones).
+#
+# Another process's apt or dpkg (a second build, an unattended upgrade) is
+# waited for, up to apt_lock_wait_s, instead of failing at once.
+
+apt_lock_wait_s=600
+
+# apt-get update does not honour DPkg::Lock::Timeout for its lists lock: it
+# is tried again while the lock is what stops it.
+apt_update() { # [sudo]
+    local deadline=$((SECONDS + apt_lock_wait_s)) out
+    until out=$($1 apt-get -qq update 2>&1); do
+        if ! grep -q 'Could not get lock' <<<"$out" || [ $SECONDS -ge $deadline ]; then
+            echo "$out" >&2
+            return 1
+        fi
+        sleep 2
+    done
+}
 
 install_missing_packages() {
     local refuse_removals=""
@@ -27,7 +45,7 @@ install_missing_packages() {
         [ "$arch" = "$native" ] && continue
         dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch"
     done
-    $sudo apt-get update -qq
+    apt_update $sudo
     if [ -n "$refuse_removals" ]; then
         local plan
         plan=$(apt-get -s install --no-install-recommends "${missing[@]}")
@@ -38,5 +56,6 @@ install_missing_packages() {
         fi
     fi
     echo "installing: ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        -o DPkg::Lock::Timeout=$apt_lock_wait_s "${missing[@]}"
 }

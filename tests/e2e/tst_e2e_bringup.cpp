@@ -206,14 +206,15 @@ void TestE2eBringup::defaultBuildWithoutPlugin()
     QVERIFY(dVimbro.keepsRunning(2000));
 }
 
-// The programs as packaged answer --version with the project's version (the
-// packages' too) and --help without touching the link or a display.
+// The programs as packaged answer --version with the application's version,
+// fixed at 1.0.0, and their package's, and --help without touching the link
+// or a display.
 void TestE2eBringup::versionAndHelp_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    const QString version = "VimbroGui " VIMBRO_VERSION "\n";
+    const QString version = "VimbroGui 1.0.0 (package " VIMBRO_PACKAGE_VERSION ")\n";
     QTest::newRow("dVimbro --version") << DVIMBRO << "--version" << version;
     QTest::newRow("VimbroGUI --version") << VIMBROGUI << "--version" << version;
     QTest::newRow("VimbroGUI -v") << VIMBROGUI << "-v" << version;

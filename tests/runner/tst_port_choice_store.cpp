@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWaitCondition>
 #include <QtTest>
+#include <climits>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -76,7 +77,7 @@ extern "C" int fsync(int fd)
         ++gate.waiting;
         gate.changed.wakeAll();
         while (!gate.open)
-            gate.changed.wait(&gate.mutex);
+            gate.changed.wait(&gate.mutex, ULONG_MAX);
         --gate.waiting;
         struct stat status;
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
