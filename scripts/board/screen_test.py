@@ -156,8 +156,9 @@ def display(b):
     b.power_on()
     size = b.must("cat /sys/class/graphics/fb0/virtual_size").strip()
     expect(size == "800,480", f"/dev/fb0 is {size!r}, expected 800,480")
-    devices = b.must("cat /proc/bus/input/devices")
-    expect("QEMU Virtio Tablet" in devices, "no virtio tablet among the input devices")
+    # udev may still be loading the virtio input driver on a loaded host.
+    b.wait_for("the virtio tablet among the input devices", lambda: "QEMU Virtio Tablet" in
+               b.must("cat /proc/bus/input/devices") or None, 240)
     return "/dev/fb0 800x480, QEMU Virtio Tablet"
 
 
