@@ -32,7 +32,7 @@ for dir in WRITABLE; do
     fi
     echo "probe exec $dir $r"
 done
-perl -e '$r = syscall(385, "probe", 0); print "probe syscall memfd_create ", $r < 0 ? "refused ($!)" : "made", "\n"'
+perl -e 'my $name = "probe"; my $r = syscall(385, $name, 0); print "probe syscall memfd_create ", $r < 0 ? "refused ($!)" : "made", "\n"'
 echo "probe groups id $(id -nG)"
 for dir in IPC; do
     if [ -e $dir/probe-host ]; then r=shared; else r=private; fi
