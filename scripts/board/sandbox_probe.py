@@ -99,8 +99,9 @@ def check_report(report, devices, groups):
         problems.append(f"ipc {ipc}, host sees {report.get('host sees', {})}")
     if problems:
         raise BoardError("; ".join(problems))
-    return (", ".join(f"{d} {r}" for d, r in devices.items())
-            + f"; written then run refused in {', '.join(WRITABLE)} "
-            + f"{report['exec'][WRITABLE[0]][len('refused '):]}; memfd_create "
-            + f"{next(iter(memfd.values()))}; groups {' '.join(found)}; "
-            + "/dev/shm and /dev/mqueue private")
+    parts = [", ".join(f"{d} {r}" for d, r in devices.items()),
+             f"written then run refused in {', '.join(WRITABLE)} "
+             f"{report['exec'][WRITABLE[0]][len('refused '):]}",
+             f"memfd_create {next(iter(memfd.values()))}", f"groups {' '.join(found)}",
+             "/dev/shm and /dev/mqueue private"]
+    return "; ".join(p for p in parts if p)
