@@ -1,7 +1,7 @@
 """The emulated board with a display: QEMU `vexpress-a9` (Cortex-A9, one core,
 1 GiB) whose PL111 display controller drives an 800 x 480 panel, with a
-virtio tablet for taps. The serial console is the first UART; the screen and
-the taps go through QMP, on a socket of this run's own.
+virtio tablet for taps and a virtio keyboard. The serial console is the first
+UART; the screen and the taps go through QMP, on a socket of this run's own.
 
 Debian's armmp kernel has the PL111 framebuffer driver, which needs a panel
 in the device tree, while the board's own tree points the controller at a
@@ -89,7 +89,9 @@ class DisplayBoard(Board):
 
     def qemu_args(self):
         d = self.image_dir
-        cmdline = ("console=ttyAMA0,115200 root=LABEL=vimbro-root rw rootwait quiet "
+        # The kernel prints to the panel's terminal too, as on a board with a
+        # screen; the login and /dev/console are the serial line's.
+        cmdline = ("console=tty0 console=ttyAMA0,115200 root=LABEL=vimbro-root rw rootwait quiet "
                    "systemd.show_status=false")
         return ["qemu-system-arm", "-M", "vexpress-a9", "-smp", "1", "-m", "1G", "-nic", "none",
                 "-display", "none", "-monitor", "none", "-audiodev", "none,id=silent",
@@ -99,7 +101,9 @@ class DisplayBoard(Board):
                 "-append", cmdline,
                 "-drive", f"file={self.card},if=sd,format=raw",
                 "-global", "virtio-mmio.force-legacy=false",
-                "-device", "virtio-tablet-device"]
+                "-device", "virtio-tablet-device",
+                # A keyboard, which the window's unit must not read.
+                "-device", "virtio-keyboard-device"]
 
     def _claim_socket_path(self):
         for path in (self.qmp_path, self.sock_path):

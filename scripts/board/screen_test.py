@@ -26,6 +26,7 @@ from display_board import DisplayBoard, panel_dtb  # noqa: E402
 from screen_compare import Picture, differences, is_runner  # noqa: E402
 from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT, GREY,  # noqa: E402
                            POINTER_CORNERS, PORT_ENTRY_STEP, SELECTOR_TEXT, TAP)
+from sandbox_probe import check_report, run_probe  # noqa: E402
 from system_test import (BOOT_CONNECT_BOUND_S, CONNECT_BOUND_S, CONNECTED, STATUS, Run,  # noqa: E402
                          attempt, connected_after_start, expect, install, log_status)
 
@@ -56,6 +57,12 @@ AUTO_OFF_LOG = "VimbroGui: automatic requests off at the screen, the link is not
 OPENING = "simdc: opening"
 RECONNECTING = ("DC data lost, reconnecting", "opening ", "waiting for the DC's answer",
                 "waiting for DC data")
+# The console's cell in the top-left corner, where its cursor sat over the window.
+CURSOR_CELL = (0, 0, 8, 16)
+# A kernel message the console prints (the board's level is quiet's 4: below
+# it gets through), and lines enough to scroll the panel's whole terminal.
+KERNEL_MESSAGE = "<2>vimbro screen test: a kernel message on the console"
+CONSOLE_LINES = 40
 
 
 def prepare_card(image_dir, card, debs):
@@ -113,6 +120,9 @@ def main():
         run.check("dpkg -i both packages", lambda: install(b))
         run.check(f"{UNIT} as installed connects and shows the screen as under Xvfb",
                   lambda: picture_on_board(b, screen, reference, figures_dir, fig))
+        run.check("the screen is the runner's: no console cursor, and no kernel or console "
+                  "message changes a pixel of the window", lambda: screen_alone(b, screen),
+                  critical=False)
         run.check(f"tap Automatic reading off: the traffic stops, nothing opened for {QUIET_S} s; "
                   "on: the traffic goes on", lambda: automatic_reading(b, screen, fig),
                   critical=False)
@@ -121,6 +131,9 @@ def main():
         run.check("tap a port and Connect: record written, the DC asked to open it, "
                   "the status line names it",
                   lambda: connect(b, screen, fig), critical=False)
+        run.check("sandbox: the unit reads the pointer, not the keyboard; nothing it writes "
+                  "runs, memfd_create refused, /dev/shm and IPC its own",
+                  lambda: sandbox_probe(b), critical=False)
         run.check("power cut: boots to the runner's screen, connects on the stored port",
                   lambda: boot_figures(b, fig))
         for n in range(1, CONNECT_CUTS + 1):
@@ -143,8 +156,9 @@ def display(b):
     b.power_on()
     size = b.must("cat /sys/class/graphics/fb0/virtual_size").strip()
     expect(size == "800,480", f"/dev/fb0 is {size!r}, expected 800,480")
-    devices = b.must("cat /proc/bus/input/devices")
-    expect("QEMU Virtio Tablet" in devices, "no virtio tablet among the input devices")
+    # udev may still be loading the virtio input driver on a loaded host.
+    b.wait_for("the virtio tablet among the input devices", lambda: "QEMU Virtio Tablet" in
+               b.must("cat /proc/bus/input/devices") or None, 240)
     return "/dev/fb0 800x480, QEMU Virtio Tablet"
 
 
@@ -164,6 +178,78 @@ def picture_on_board(b, screen, reference, figures_dir, fig):
     expect(not found, "; ".join(found) + f" (see {png})")
     expect(not pointer_shown(picture), f"a mouse pointer on the display (see {png})")
     return f"start to connected {took:.1f} s, layout as {os.path.basename(reference)}"
+
+
+def differing_box(a, b):
+    """The smallest box (x0, y0, x1, y1) holding every pixel in which two
+    pictures differ, or None."""
+    rows = [y for y in range(a.height) if a.region((0, y, a.width, y + 1)) !=
+            b.region((0, y, b.width, y + 1))]
+    if not rows:
+        return None
+    cols = [x for x in range(a.width)
+            if any(a.pixel(x, y) != b.pixel(x, y) for y in range(rows[0], rows[-1] + 1))]
+    return cols[0], rows[0], cols[-1] + 1, rows[-1] + 1
+
+
+def screen_alone(b, screen):
+    """With the traffic held, the window must not change: no blinking cursor,
+    and nothing the console prints shows."""
+    t_tap = b.uptime()
+    screen.tap("automatic reading")
+    b.wait_journal(UNIT, AUTO_OFF_LOG, t_tap, TAP_BOUND_S)
+    console_moving(screen, False)
+    try:
+        # The cursor blinks: a few pictures over two of its periods.
+        before = screen.picture()
+        for _ in range(6):
+            time.sleep(0.25)
+            picture = screen.picture()
+            box = differing_box(before, picture)
+            expect(box is None, f"the window changed at {box} while held (see {picture.path})")
+        expect(all(max(abs(c - g) for c, g in zip(picture.pixel(x, y), GREY)) <= 16
+                   for x in range(CURSOR_CELL[0], CURSOR_CELL[2])
+                   for y in range(CURSOR_CELL[1], CURSOR_CELL[3])),
+               f"a cursor cell in the top-left corner (see {picture.path})")
+        consoles = b.must("cat /sys/class/tty/console/active").split()
+        expect("tty0" in consoles, f"the kernel prints to {consoles}, not to the panel's terminal")
+        b.must(f"echo '{KERNEL_MESSAGE}' >/dev/kmsg && for i in $(seq {CONSOLE_LINES}); do "
+               "echo \"a console message, line $i\"; done >/dev/tty1")
+        time.sleep(2)
+        after = screen.picture()
+        box = differing_box(before, after)
+        expect(box is None, f"the console drew at {box} over the window (see {after.path})")
+    finally:
+        screen.tap("automatic reading")
+        console_moving(screen, True)
+    return (f"no cursor cell; a kernel message (consoles {' '.join(consoles)}) and "
+            f"{CONSOLE_LINES} lines on tty1 changed no pixel")
+
+
+def input_nodes(b):
+    """The event nodes that are keyboards and those that only point."""
+    out = b.must("for n in /dev/input/event*; do echo \"${n#/dev/} $(udevadm info -q property "
+                 "-n $n | grep -E '^ID_INPUT_(KEYBOARD|TOUCHSCREEN|TABLET|MOUSE)=1' | "
+                 "cut -d= -f1 | tr '\\n' ' ')\"; done")
+    keyboards, pointers = [], []
+    for line in out.splitlines():
+        node, *kinds = line.split()
+        if "ID_INPUT_KEYBOARD" in kinds:
+            keyboards.append(node)
+        elif kinds:
+            pointers.append(node)
+    return keyboards, pointers
+
+
+def sandbox_probe(b):
+    keyboards, pointers = input_nodes(b)
+    expect(keyboards and pointers, f"keyboards {keyboards}, pointers {pointers}")
+    groups = b.must("stat -c '%n %G' " + " ".join(f"/dev/{n}" for n in keyboards + pointers))
+    devices = {**{n: "denied" for n in keyboards}, **{n: "opened" for n in pointers},
+               "fb0": "opened", "mem": "denied", "tty2": "denied"}
+    report = run_probe(b, UNIT, list(devices), lambda b, t: connected_after_start(b, UNIT, after=t))
+    return (check_report(report, devices, ["vimbro", "dialout", "video", "vimbro-pointer"])
+            + "; " + ", ".join(groups.splitlines()))
 
 
 def console_moving(screen, moving, timeout=TAP_BOUND_S):

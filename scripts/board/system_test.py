@@ -26,6 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from board import Board, BoardError  # noqa: E402
 from board_figures import write_figures  # noqa: E402
+from sandbox_probe import check_report, run_probe  # noqa: E402
 
 CONNECTED = "VimbroGui: DC is connected"
 # Bounds on the emulated board, which is several times slower than the chip.
@@ -168,6 +169,8 @@ def main():
                   "system call filter", lambda: identity(b), critical=False)
         run.check("sandbox: the unit opens the serial port, not the card, /dev/mem or "
                   "another terminal", lambda: probe(b), critical=False)
+        run.check("sandbox: nothing the unit writes runs, memfd_create refused, /dev/shm and "
+                  "IPC its own, no group but dialout", lambda: sandbox_mounts(b), critical=False)
         run.check("a drop-in of docs/sandbox.md widens the sandbox: a USB serial adapter's "
                   "class allowed", lambda: relaxed(b), critical=False)
         run.check("systemctl kill -s KILL: restarted, connects again", lambda: kill(b, fig))
@@ -382,6 +385,11 @@ def probe(b):
     expected = {d: "opened" if d == "ttymxc0" else "denied" for d in devices}
     expect(seen == expected, f"probe saw {seen}")
     return ", ".join(f"{d} {seen[d]}" for d in devices)
+
+
+def sandbox_mounts(b):
+    report = run_probe(b, UNIT, [], lambda b, t: connected_after_start(b, UNIT, after=t))
+    return check_report(report, {}, ["vimbro", "dialout"])
 
 
 def relaxed(b):

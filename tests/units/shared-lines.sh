@@ -8,8 +8,9 @@
 set -euo pipefail
 own='^\[Unit\] (Description|Documentation|Conflicts|After)='
 own+='|^\[Service\] (ExecStart|SupplementaryGroups|PrivateNetwork|RestrictAddressFamilies)='
+own+='|^\[Service\] (TTYPath|StandardInput|StandardOutput|TTYReset|TTYVHangup)='
 own+='|^\[Service\] Environment=QT_QPA_'
-own+='|^\[Service\] DeviceAllow=char-(fb|input) '
+own+='|^\[Service\] DeviceAllow=(char-(fb|input)|/dev/tty1) '
 
 shared() { # <unit>: its settings, each with its section, less the program's own
     awk '/^\[/ { section = $0; next } NF && !/^[#;]/ { print section, $0 }' "$1" |
