@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QSerialPortInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -41,6 +42,9 @@ public:
             [this] { hw.note("autoSendButtonIsOff"); });
         if (DcLink* link = screen->dcLink())
             QObject::connect(link, &DcLink::stateChanged, &notifier, &ServiceNotifier::setStatus);
+        // The screen's first listing comes from a job; a test starts once it is shown.
+        screen->findChild<QThreadPool*>("portListings")->waitForDone();
+        QCoreApplication::sendPostedEvents(screen.get(), QEvent::MetaCall);
     }
 
     // No save outlives the temporary folder.
