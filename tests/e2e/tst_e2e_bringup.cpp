@@ -89,7 +89,9 @@ void TestE2eBringup::startMarksInOrder()
     }
     const QStringList inOrder = { "exec", "application_made", "plugin_loaded", "window_built" };
     QCOMPARE(names.mid(0, 4), inOrder);
-    QCOMPARE(QSet<QString>::fromList(names.mid(4)), (QSet<QString> { "first_frame", "first_tick" }));
+    QStringList last = names.mid(4);
+    last.sort();
+    QCOMPARE(last, QStringList({ "first_frame", "first_tick" }));
 }
 
 void TestE2eBringup::retriesForEver_data()

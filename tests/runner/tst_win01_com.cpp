@@ -289,7 +289,7 @@ void TestWinComPort::pickDuringAListing()
     // reopens the link's port and stores nothing.
     f.hw.clearCalls();
     f.cell<QPushButton>(8, 0)->click();
-    f.screen->findChild<QThreadPool*>("settingsSaves")->waitForDone();
+    f.waitForSaves();
     const bool stores = index >= 0 && (kept || !duringListing);
     const QString opened = stores ? selector->itemText(index) : "ttymxc2";
     QCOMPARE(f.hw.calls().value(0), QString("dc_openSerial(5, 115200, %1, 1)").arg(opened));
