@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThreadPool>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
     MainWindow window(nullptr, QStringLiteral(SIMDC_PATH));
     stopSignals_quitInOrder(&stopSignals, window.serviceNotifier());
     QPushButton* connect = captionedButton(&window, QStringLiteral("&Connect"));
+    // The first listing replaces the selector: pick from the listed one.
+    if (auto* listings = window.findChild<QThreadPool*>(QStringLiteral("portListings")))
+        listings->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     auto* selector = window.findChild<QComboBox*>();
     auto* store = window.findChild<PortChoiceStore*>();
     if (!connect || !selector || !store) {

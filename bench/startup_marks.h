@@ -15,11 +15,7 @@ class StartupMarks : public QObject
 public:
     StartupMarks(QTimer* tick, bool quitWhenDone, QObject* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void onTick();
     void finishIfDone();
 
     double shownMs = -1;

@@ -2,6 +2,7 @@
 #include "display.h"
 #include "mainwindow.h"
 #include "service_notifier.h"
+#include "start_marks.h"
 #include "stop_signals.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    startMark("exec");
     // The log goes to standard error; when that is a pipe whose reader went
     // away, a write must fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     const QString noDisplay = display_settle(argc, argv);
 
     QApplication myapp(argc, argv);
+    startMark("application_made");
     // From here on a stop signal waits for the event loop.
     StopSignals stopSignals;
     QApplication::setApplicationName("VimbroGui");
@@ -41,12 +44,16 @@ int main(int argc, char** argv)
     QApplication::setFont(font);
 
     MainWindow myMainWin(nullptr, VIMBRO_PLUGIN_PATH);
+    auto* marks = new FirstFrameAndTick(myMainWin.chainTimer(), &myMainWin);
+    QObject::connect(marks, &FirstFrameAndTick::firstFrame, [] { startMark("first_frame"); });
+    QObject::connect(marks, &FirstFrameAndTick::firstTick, [] { startMark("first_tick"); });
     myMainWin.setMinimumSize(800, 480);
     myMainWin.setMaximumSize(800, 480);
     myMainWin.setWindowTitle("Vimbro_V4.2 run tarnel master lib");
     if (!noDisplay.isEmpty())
         myMainWin.serviceNotifier()->setNote("no display: " + noDisplay);
-    else if (VIMBRO_SHOW_WINDOW)
+    startMark("window_built");
+    if (noDisplay.isEmpty() && VIMBRO_SHOW_WINDOW)
         myMainWin.show();
 
     stopSignals_quitInOrder(&stopSignals, myMainWin.serviceNotifier());

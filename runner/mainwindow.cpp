@@ -2,6 +2,7 @@
 
 #include "interfaces.h"
 #include "service_notifier.h"
+#include "start_marks.h"
 #include "win01_com.h"
 
 #include <QDebug>
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent, const QString& pluginFile)
 
     HWaccess = nullptr;
     loadPlugIn(1);
+    startMark("plugin_loaded");
     startChainTimers();
 
     frame01 = new QGroupBox();

@@ -29,6 +29,7 @@ public:
 
     // What systemd hears from the program: ready, watchdog pings, status line.
     ServiceNotifier* serviceNotifier() const { return notifier; }
+    QTimer* chainTimer() const { return timerChainCtrl; }
 
     void enableNaviButtons(uint8_t switchBitwise);
     void enableNaviButtons(uint8_t buttonNr, bool enabled);

@@ -68,7 +68,9 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     myTabComLayout->addWidget(new QLabel(tr("in System available Ports:")), 0, 0);
     myTabComLayout->addWidget(new QLabel(tr("Serial traffic:")), 0, 1);
 
-    subPortInfo();
+    // The ports come from a listing job (below): the first frame never waits
+    // for the bus.
+    showPortListing({});
 
     myDiagWindow = new Console;
     myDiagWindow->setReadOnly(true);
@@ -129,6 +131,8 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     if (HWaccess) {
         myLink = new DcLink(HWaccess, myStep, myTO, this, portChoices);
         connect(myLink, &DcLink::storedPortOpened, this, [this](int selectorIndex) {
+            if (!listedOnce)
+                storedIndexBeforeListing = selectorIndex;
             CB_portSel->setCurrentIndex(selectorIndex);
             connectButton->setChecked(true);
         });
@@ -140,6 +144,7 @@ T_winComPort::T_winComPort(hwinf* HWaccess, QWidget* parent)
     portListings = new QThreadPool(this);
     portListings->setObjectName(QStringLiteral("portListings"));
     portListings->setMaxThreadCount(1);
+    callRefresh();
 
     // Start from a known state: link closed, automatic requests off.
     callConnectToggle();
@@ -154,11 +159,6 @@ T_winComPort::~T_winComPort()
     // No listing comes back once the screen is gone. The port choice store
     // does not wait for its saves here (an orderly quit did).
     portListings->waitForDone();
-}
-
-void T_winComPort::subPortInfo()
-{
-    showPortListing(QSerialPortInfo::availablePorts());
 }
 
 void T_winComPort::showPortListing(const QList<QSerialPortInfo>& ports)
@@ -204,6 +204,10 @@ void T_winComPort::showPortListing(const QList<QSerialPortInfo>& ports)
 void T_winComPort::showRefreshedListing(const QList<QSerialPortInfo>& ports, bool another)
 {
     showPortListing(ports);
+    // A stored port opened before the first listing came is the one shown.
+    if (!listedOnce && storedIndexBeforeListing >= 0)
+        CB_portSel->setCurrentIndex(storedIndexBeforeListing);
+    listedOnce = true;
     if (pickDuringListing.isEmpty())
         return;
     const int kept = CB_portSel->findText(pickDuringListing);

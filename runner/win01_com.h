@@ -60,7 +60,6 @@ public slots:
     void Nav_next();
 
 private:
-    void subPortInfo();
     void updateGui();
 
     // Shows the ports present now, replacing an earlier listing.
@@ -103,6 +102,10 @@ private:
     // asked for have come back.
     QString pickDuringListing;
     bool pickLost = false;
+    // Until the first listing has come, the selector entry of a stored port
+    // the bring-up opened.
+    bool listedOnce = false;
+    int storedIndexBeforeListing = -1;
 };
 
 #endif // WIN01_COM_H

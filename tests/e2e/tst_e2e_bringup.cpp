@@ -16,6 +16,7 @@
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ class TestE2eBringup : public QObject
 private slots:
     void init();
     void connectsFromFreshFolder();
+    void startMarksInOrder();
     void retriesForEver_data();
     void retriesForEver();
     void reconnectsAfterEveryLoss();
@@ -66,6 +68,30 @@ void TestE2eBringup::connectsFromFreshFolder()
     QVERIFY(lines.indexOf(defaults) < lines.indexOf(connected));
     QVERIFY(lines.filter(QRegularExpression("restarting|retry")).isEmpty());
     QVERIFY(!QFile::exists(tempDir->filePath("comport.csv")));
+}
+
+void TestE2eBringup::startMarksInOrder()
+{
+    RunningProgram gui(VIMBROGUI_SIMDC, workDir);
+    const QRegularExpression mark("^VimbroGui: start mark (\\w+) (\\d+)$");
+    QTRY_VERIFY_WITH_TIMEOUT(!gui.lines().filter(QRegularExpression("start mark first_tick ")).isEmpty(), 30000);
+    // The first frame and the first tick come in either order; each mark once.
+    QStringList names;
+    qlonglong previous = -1;
+    for (const QString& line : gui.lines()) {
+        const QRegularExpressionMatch match = mark.match(line);
+        if (!match.hasMatch())
+            continue;
+        names << match.captured(1);
+        const qlonglong ms = match.captured(2).toLongLong();
+        QVERIFY2(ms >= previous, qPrintable(gui.logText()));
+        previous = ms;
+    }
+    const QStringList inOrder = { "exec", "application_made", "plugin_loaded", "window_built" };
+    QCOMPARE(names.mid(0, 4), inOrder);
+    QStringList last = names.mid(4);
+    last.sort();
+    QCOMPARE(last, QStringList({ "first_frame", "first_tick" }));
 }
 
 void TestE2eBringup::retriesForEver_data()
@@ -111,6 +137,9 @@ void TestE2eBringup::connectClickSettingsOpenNextStart()
     QString portName;
     {
         MainWindow window(nullptr, SIMDC_PLUGIN);
+        // The ports are listed once the first listing has come.
+        window.findChild<QThreadPool*>("portListings")->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         auto* ports = window.findChild<QComboBox*>();
         QVERIFY(ports);
         if (ports->count() == 0)

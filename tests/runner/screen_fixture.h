@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QSerialPortInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -28,7 +29,8 @@ inline int selectedAfter(int index)
 class ScreenFixture
 {
 public:
-    explicit ScreenFixture(bool withHardware = true)
+    // listed: once the screen's first port listing is shown.
+    explicit ScreenFixture(bool withHardware = true, bool listed = true)
     {
         screen = std::make_unique<T_winComPort>(withHardware ? &hw : nullptr, nullptr);
         QObject::connect(screen.get(), &T_winComPort::connectButtonPressed,
@@ -41,6 +43,15 @@ public:
             [this] { hw.note("autoSendButtonIsOff"); });
         if (DcLink* link = screen->dcLink())
             QObject::connect(link, &DcLink::stateChanged, &notifier, &ServiceNotifier::setStatus);
+        if (listed)
+            waitForListing();
+    }
+
+    // The screen's listings come from a job: the last one asked for is shown.
+    void waitForListing() const
+    {
+        screen->findChild<QThreadPool*>("portListings")->waitForDone();
+        QCoreApplication::sendPostedEvents(screen.get(), QEvent::MetaCall);
     }
 
     // No save outlives the temporary folder.

@@ -39,6 +39,7 @@ private slots:
     void buttonsReachTheLink_data();
     void buttonsReachTheLink();
     void connectWithNoPortPickedReopensTheLinksPort();
+    void storedPortOpenedBeforeTheFirstListing();
     void workIniOnlyGreysTheButtons();
     void navigationReportedOnce_data();
     void navigationReportedOnce();
@@ -143,6 +144,28 @@ void TestScreenTicks::bringUpOnTheScreen()
     QCOMPARE(f.cell<QPushButton>(8, 1)->isChecked(), autoSendChecked);
     QCOMPARE(f.cell<QComboBox>(4, 0)->currentIndex(), selectorIndex);
     QCOMPARE(f.readSettings(), settings); // the steps never write the file
+}
+
+void TestScreenTicks::storedPortOpenedBeforeTheFirstListing()
+{
+    ScreenFixture f(true, false);
+    f.writeSettings(usbRecord);
+    f.hw.clearCalls();
+
+    // The bring-up opens the stored port while the selector lists nothing yet.
+    tick(f);
+    QCOMPARE(f.hw.linkCalls().value(0), openUsb);
+    QCOMPARE(f.cell<QComboBox>(4, 0)->count(), 0);
+
+    f.waitForListing();
+    QCOMPARE(f.cell<QComboBox>(4, 0)->count(), QSerialPortInfo::availablePorts().size());
+    QCOMPARE(f.cell<QComboBox>(4, 0)->currentIndex(), selectedAfter(1));
+    QVERIFY(f.cell<QPushButton>(8, 0)->isChecked());
+
+    // Later listings select as always.
+    f.cell<QPushButton>(2, 0)->click();
+    f.waitForListing();
+    QCOMPARE(f.cell<QComboBox>(4, 0)->currentIndex(), selectedAfter(2));
 }
 
 void TestScreenTicks::buttonsReachTheLink_data()

@@ -6,7 +6,7 @@
 #
 #   shared-lines.sh <unit> <unit>
 set -euo pipefail
-own='^\[Unit\] (Description|Documentation|Conflicts|After)='
+own='^\[Unit\] (Description|Documentation|Conflicts|After|Wants)='
 own+='|^\[Service\] (ExecStart|SupplementaryGroups|PrivateNetwork|RestrictAddressFamilies)='
 own+='|^\[Service\] (TTYPath|StandardInput|StandardOutput|TTYReset|TTYVHangup)='
 own+='|^\[Service\] Environment=QT_QPA_'
