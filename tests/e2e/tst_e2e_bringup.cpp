@@ -126,7 +126,7 @@ void TestE2eBringup::reconnectsAfterEveryLoss()
     // Each loss is waited out and then opens the port again, like a failure.
     const QStringList cycle { defaults, connected, lost };
     const QStringList expected = cycle + cycle + QStringList { defaults, connected };
-    const QStringList link = dVimbro.lines().filter(QRegularExpression("^VimbroGui: "));
+    const QStringList link = dVimbro.lines().filter(runnerLine);
     QCOMPARE(link.mid(0, expected.size()), expected);
     QVERIFY(dVimbro.keepsRunning(0));
 }
@@ -202,7 +202,7 @@ void TestE2eBringup::engineerHoldsTheLink()
     // Four seconds of ticks: well past the 2 s watch and the restart after it.
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 40, 20000);
     const QStringList since = log.lines().mid(before);
-    QCOMPARE(since.filter(QRegularExpression("^VimbroGui: |^simdc: opening")),
+    QCOMPARE(since.filter(QRegularExpression(runnerLine.pattern() + "|^simdc: opening")),
         QStringList { closedAtScreen });
     QCOMPARE(status->statusLine(), QString("link closed at the screen (attempt 1)"));
 

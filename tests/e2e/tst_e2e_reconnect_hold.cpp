@@ -63,7 +63,7 @@ void TestE2eReconnectHold::disconnectDuringAReconnectHolds()
     auto* chain = window.findChild<QTimer*>("timerChainCtrl");
     QObject::connect(chain, &QTimer::timeout, [&ticks] { ++ticks; });
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 40, 20000);
-    QCOMPARE(log.lines().mid(before).filter(QRegularExpression("^VimbroGui: |^simdc: opening")),
+    QCOMPARE(log.lines().mid(before).filter(QRegularExpression(runnerLine.pattern() + "|^simdc: opening")),
         QStringList());
     QCOMPARE(status->statusLine(), QString("link closed at the screen (attempt 2)"));
 

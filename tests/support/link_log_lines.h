@@ -3,6 +3,7 @@
 #ifndef LINK_LOG_LINES_H
 #define LINK_LOG_LINES_H
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace LinkLog {
@@ -17,6 +18,8 @@ const QString closedAtScreen = "VimbroGui: link closed at the screen, the link i
 const QString autoOffAtScreen
     = "VimbroGui: automatic requests off at the screen, the link is not watched";
 const QString backAtScreen = "VimbroGui: link back at the screen, watching the DC data";
+// The runner's own lines but its start marks, which come at their own pace.
+const QRegularExpression runnerLine("^VimbroGui: (?!start mark )");
 
 } // namespace LinkLog
 
