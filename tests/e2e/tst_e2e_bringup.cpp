@@ -74,7 +74,10 @@ void TestE2eBringup::startMarksInOrder()
 {
     RunningProgram gui(VIMBROGUI_SIMDC, workDir);
     const QRegularExpression mark("^VimbroGui: start mark (\\w+) (\\d+)$");
-    QTRY_VERIFY_WITH_TIMEOUT(!gui.lines().filter(QRegularExpression("start mark first_tick ")).isEmpty(), 30000);
+    const auto logged = [&gui](const char* name) {
+        return !gui.lines().filter(QRegularExpression(QStringLiteral("start mark %1 ").arg(name))).isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged("first_frame") && logged("first_tick"), 30000);
     // The first frame and the first tick come in either order; each mark once.
     QStringList names;
     qlonglong previous = -1;
