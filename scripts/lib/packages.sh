@@ -16,7 +16,7 @@ apt_lock_wait_s=600
 # is tried again while the lock is what stops it.
 apt_update() { # [sudo]
     local deadline=$((SECONDS + apt_lock_wait_s)) out
-    until out=$($1 apt-get -qq update 2>&1); do
+    until out=$(${1:-} apt-get -qq update 2>&1); do
         if ! grep -q 'Could not get lock' <<<"$out" || [ $SECONDS -ge $deadline ]; then
             echo "$out" >&2
             return 1
