@@ -22,6 +22,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from board import BoardError  # noqa: E402
+from boot_record import (UNIT, chain_block, chart, marks_table, missing_marks,  # noqa: E402
+                         start_marks)
 from display_board import DisplayBoard, panel_dtb  # noqa: E402
 from screen_compare import Picture, differences, is_runner  # noqa: E402
 from screen_layout import (ABOVE_SELECTOR, BELOW_SELECTOR, CONSOLE_TEXT, GREY,  # noqa: E402
@@ -30,7 +32,6 @@ from sandbox_probe import check_report, run_probe  # noqa: E402
 from system_test import (BOOT_CONNECT_BOUND_S, CONNECT_BOUND_S, CONNECTED, STATUS, Run,  # noqa: E402
                          attempt, connected_after_start, expect, install, log_status)
 
-UNIT = "vimbro-gui.service"
 RECORD_FILE = "/var/lib/vimbro/comport.csv"
 # The image logs root in on the sabrelite's console; this board's is ttyAMA0.
 IMAGE_AUTOLOGIN = os.path.join(os.path.dirname(__file__), "rootfs/etc/systemd/system/"
@@ -134,8 +135,9 @@ def main():
         run.check("sandbox: the unit reads the pointer, not the keyboard; nothing it writes "
                   "runs, memfd_create refused, /dev/shm and IPC its own",
                   lambda: sandbox_probe(b), critical=False)
-        run.check("power cut: boots to the runner's screen, connects on the stored port",
-                  lambda: boot_figures(b, fig))
+        run.check("power cut: boots to the runner's screen, connects on the stored port; "
+                  "the boot chart, the unit's critical chain and its start marks",
+                  lambda: boot_figures(b, fig, figures_dir))
         for n in range(1, CONNECT_CUTS + 1):
             run.check(f"power cut {n} after Connect on the other port: "
                       "the record is one of the two", lambda: connect_cut(b, screen, fig),
@@ -334,7 +336,7 @@ def connect(b, screen, fig):
     return f"record {record!r}, the DC asked to open {port}, status {status!r}, now {now!r}"
 
 
-def boot_figures(b, fig):
+def boot_figures(b, fig, figures_dir):
     b.watch_display(lambda path: is_runner(Picture(path)))
     b.power_cut()
     b.power_on()
@@ -351,8 +353,15 @@ def boot_figures(b, fig):
         # restarted the program during the slow boot.
         opened = b.must(f"journalctl -b -u {UNIT} -o cat --no-pager | grep -F 'simdc: opening'")
         expect(f'"{fig["port"]}"' in opened, f"after the boot the DC was asked for {opened!r}")
+    # The alternating-boot benchmark is too long for CI; what it reads off a
+    # boot is produced here every time.
+    fig["marks"] = start_marks(b)
+    missing = missing_marks(fig["marks"])
+    expect(not missing, f"start marks missing from the journal: {missing}")
+    fig.update(chart(b, figures_dir))
+    expect(UNIT in fig["chain"], f"no critical chain of {UNIT}: {fig['chain']!r}")
     return (f"kernel start to the first frame {fig['boot_frame_s']:.1f} s, "
-            f"to connected {connected:.1f} s")
+            f"to connected {connected:.1f} s; boot chart and start marks in {figures_dir}")
 
 
 def connect_cut(b, screen, fig):
@@ -569,6 +578,11 @@ def write_figures(fig, figures_dir):
              "", "| Figure | Measured |", "|---|---|"]
     lines += [f"| {name} | {form.format(fig[key]) if key in fig else 'not measured'} |"
               for name, key, form in rows]
+    if "marks" in fig:
+        lines += ["", "Start marks of that boot (journal time; ms since exec as the program logs "
+                  "them):", ""] + marks_table(fig["marks"])
+    if "chain" in fig:
+        lines += [""] + chain_block(fig)
     text = "\n".join(lines) + "\n"
     print(text, end="")
     with open(os.path.join(figures_dir, "board-screen.md"), "w") as f:
