@@ -10,8 +10,8 @@ start marks.
 
     boot_figures.py <image dir> <work dir> <figures dir> <rounds> <package.deb>...
 
-Each round also boots the unit with the default CPU share instead of its
-boot-time one (a drop-in), so the share is judged in the same conditions.
+Each round also boots the unit with a drop-in that gives it ten times a
+service's CPU share while the board boots, judged in the same conditions.
 
 The fragment goes to <figures dir>/boot.md (rewritten after every pair, so a
 run cut short leaves what it measured), the chart to <figures dir>/boot-chart.svg.
@@ -34,10 +34,10 @@ from screen_test import prepare_card  # noqa: E402
 from system_test import CONNECTED, install  # noqa: E402
 
 GOAL = 0.8
-# The unit as shipped gets a larger CPU share while the board boots; this
-# drop-in gives it any service's.
-DEFAULT_SHARE_DROPIN = f"/etc/systemd/system/{UNIT}.d/default-cpu-share.conf"
-KINDS = ("plain", "runner", "default_share")
+# Whether the unit should come before the rest of the boot (udev's device
+# scan above all) on the board's one core.
+LARGER_SHARE_DROPIN = f"/etc/systemd/system/{UNIT}.d/larger-boot-cpu-share.conf"
+KINDS = ("plain", "runner", "larger_share")
 
 
 def main():
@@ -76,9 +76,9 @@ def main():
 
 
 def prepare_boot(b, kind):
-    share = (f"mkdir -p {os.path.dirname(DEFAULT_SHARE_DROPIN)} && "
-             f"printf '[Service]\\nStartupCPUWeight=\\n' > {DEFAULT_SHARE_DROPIN}"
-             if kind == "default_share" else f"rm -f {DEFAULT_SHARE_DROPIN}")
+    share = (f"mkdir -p {os.path.dirname(LARGER_SHARE_DROPIN)} && "
+             f"printf '[Service]\\nStartupCPUWeight=1000\\n' > {LARGER_SHARE_DROPIN}"
+             if kind == "larger_share" else f"rm -f {LARGER_SHARE_DROPIN}")
     unit = f"systemctl {'disable' if kind == 'plain' else 'enable'} {UNIT}"
     b.must(f"{share} && systemctl daemon-reload && {unit} && sync")
 
@@ -128,17 +128,17 @@ def runner_row(label, boots):
 
 
 def write_fragment(fig, figures_dir):
-    plain, runner, default_share = fig["plain"], fig["runner"], fig["default_share"]
+    plain, runner, larger_share = fig["plain"], fig["runner"], fig["larger_share"]
     base, frame = median(plain, "multi_user"), median(runner, "frame")
     when = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
     load = fig["load"]
-    timeouts = sorted({boot["timeouts"] for boot in runner + default_share if boot["timeouts"]})
+    timeouts = sorted({boot["timeouts"] for boot in runner + larger_share if boot["timeouts"]})
     lines = [
         f"Measured {when} by `scripts/board/boot_figures.py`: QEMU `vexpress-a9` (Cortex-A9, one "
         "core, 1 GiB) with an 800 × 480 panel, the packages as shipped, one image, boots after a "
         f"power cut, in {len(plain)} rounds of three: neither unit enabled, `{UNIT}` enabled as "
-        "shipped, and enabled with a drop-in that gives it the default CPU share "
-        f"(`StartupCPUWeight=` reset); on a {os.cpu_count()}-core host whose load average (1 min) "
+        "shipped, and enabled with a drop-in that gives it ten times a service's CPU share "
+        f"while the board boots (`StartupCPUWeight=1000`); on a {os.cpu_count()}-core host whose load average (1 min) "
         f"was {min(load):.1f}–{max(load):.1f} at the boots. Times are the board's monotonic clock "
         "(kernel start); the first frame is the first of the display's pictures, polled every "
         "half second, that shows the runner's window.",
@@ -149,12 +149,12 @@ def write_fragment(fig, figures_dir):
         f"| neither unit enabled (each; median) | {series(plain, 'multi_user')}; "
         f"**{base:.1f} s** | — | — | — |",
         runner_row(f"`{UNIT}` as shipped", runner),
-        runner_row("with the default CPU share", default_share),
+        runner_row("with the larger CPU share", larger_share),
         "",
         f"First frame / boot without the runner: **{frame / base:.2f} ×** (goal ≤ {GOAL} ×, "
-        f"{'met' if frame <= GOAL * base else 'not met'}); with the default CPU share "
-        f"{median(default_share, 'frame') / base:.2f} ×. Watchdog restarts of the unit during "
-        f"these boots: {sum(boot['restarts'] for boot in runner + default_share)}. "
+        f"{'met' if frame <= GOAL * base else 'not met'}); with the larger CPU share "
+        f"{median(larger_share, 'frame') / base:.2f} ×. Watchdog restarts of the unit during "
+        f"these boots: {sum(boot['restarts'] for boot in runner + larger_share)}. "
         f"`dev-fb0.device` active at {series(runner, 'fb0')} s ({' '.join(fig['fb0_unit'])}); "
         f"job time-outs or failed dependencies in the journal: {'; '.join(timeouts) or 'none'}.",
     ]
