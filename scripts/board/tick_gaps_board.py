@@ -24,6 +24,7 @@ GOAL_MS = 200
 # A bound per run: the connects take 100 s natively, several times that here.
 RUN_BOUND_S = 900
 RUN = "/root/tick-gaps/run/work"
+SETTLE_S = 30
 
 
 def bench(b, tick_ms, name, option, preload=""):
@@ -48,6 +49,10 @@ def main():
     try:
         prompt_s = board.power_on()
         print(f"booted to the shell in {prompt_s:.0f} s", flush=True)
+        # The boot's tail (udev, the idle-class scrub) shares the one core:
+        # measured once it is over and the load has settled.
+        board.must("systemctl is-system-running --wait || true", timeout=600)
+        board.must(f"sleep {SETTLE_S}", timeout=SETTLE_S + 60)
         board.must(f"chmod +x /root/tick_gaps && mkdir -p {RUN} && cd {RUN}")
         ports = board.must("ls /dev/ttymxc* | xargs -n1 basename | xargs").strip()
         for name, option, preload in [("refresh", "--refreshes", ""),
@@ -61,8 +66,9 @@ def main():
         board.power_cut()
     rows = tick_gaps(out, GOAL_MS)
     when = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
-    machine = (f"Measured {when} on the emulated board (QEMU sabrelite, one Cortex-A9 core, offscreen; "
-               f"ports {ports}), host load average before: {host_load}.")
+    machine = (f"Measured {when} on the emulated board (QEMU sabrelite, one Cortex-A9 core, "
+               f"offscreen, ports {ports}, {SETTLE_S} s after its boot was over), host's load "
+               f"average before: {host_load}.")
     os.makedirs(os.path.join(work, "figures"), exist_ok=True)
     with open(os.path.join(work, "figures", "tick-gaps-board.md"), "w", encoding="utf-8") as f:
         f.write("\n".join([machine, ""] + rows) + "\n")
