@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRunnable>
 #include <QSerialPortInfo>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <functional>
@@ -292,6 +293,10 @@ void T_winComPort::callRefresh()
     }
     listingRunning = true;
     portListings->start(new FunctionJob([this] {
+        // On the board's one core the listing would take turns with the GUI
+        // thread and hold back its ticks; at idle priority it runs only while
+        // the GUI thread waits. Set per listing: the pool may start a new thread.
+        QThread::currentThread()->setPriority(QThread::IdlePriority);
         const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
         QMetaObject::invokeMethod(this, [this, ports] {
             listingRunning = false;

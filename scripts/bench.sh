@@ -67,8 +67,10 @@ trap xvfb_stop EXIT
 xvfb_start "${BENCH_DISPLAY:-}" 1024x768x24 "$out/xvfb.log"
 export DISPLAY=$XVFB_DISPLAY
 # The console reference is a plain text edit of the size the screen gives its console.
-console_size=$(rm -f ../comport.csv && "$build/bench/vimbro_harness" --console-size 2>/dev/null)
-echo "$console_size" >"$out/console_size.txt"
+if wants main || wants tick-cost; then
+    console_size=$(rm -f ../comport.csv && "$build/bench/vimbro_harness" --console-size 2>/dev/null)
+    echo "$console_size" >"$out/console_size.txt"
+fi
 
 # One launch, its "key value" lines appended to a file; a failed run stops the bench.
 measure() { # <file> <launch options and program...>

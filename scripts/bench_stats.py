@@ -195,9 +195,10 @@ def tick_cost(out, root, runs):
     return rows, fragment
 
 
-def tick_gaps(out):
+def tick_gaps(out, goal_ms=150):
     """The longest and the 99th percentile gap between chain ticks while
-    clicking, against the goal of no gap over 150 ms."""
+    clicking, against the goal of no gap over goal_ms (150 ms here, two
+    ticks on the emulated board)."""
     rows = [
         "| Clicks, on a timer of their own | Ticks | Longest gap | 99th percentile | Goal: no gap over | |",
         "|---|---|---|---|---|---|",
@@ -207,7 +208,7 @@ def tick_gaps(out):
         marks = bench_marks(os.path.join(out, f"tick-gaps-{name}.log"))
         longest = "%.0f" % marks["max_gap_ms"]
         rows.append(f"| {what} | {marks['ticks']:.0f} | {longest} ms | {marks['p99_gap_ms']:.0f} ms "
-                    f"| 150 ms | {verdict(longest, 150)} |")
+                    f"| {goal_ms} ms | {verdict(longest, goal_ms)} |")
     return rows
 
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QThreadPool>
 #include <QtTest>
+#include <sched.h>
 
 class TestWinComPort : public QObject
 {
@@ -27,6 +28,7 @@ private slots:
     void portListingShowsEveryPort();
     void portWithoutDetails();
     void refreshReplacesListing();
+    void listingRunsAtIdlePriority();
     void pickDuringAListing_data();
     void pickDuringAListing();
     void buttonsReachPlugin_data();
@@ -225,6 +227,34 @@ void TestWinComPort::refreshReplacesListing()
     QCOMPARE(f.screen->layout()->count(), 17);
     QVERIFY(f.cell<QComboBox>(4, 0)->isVisible());
     QCOMPARE(f.cell<QComboBox>(4, 0)->currentIndex(), selectedAfter(2));
+}
+
+// On the board's one core a listing at the GUI thread's priority holds back
+// the chain's ticks. A job queued behind the first listing runs on the thread
+// that listed (one thread; waiting for the pool would end it) and reads that
+// thread's scheduling policy.
+void TestWinComPort::listingRunsAtIdlePriority()
+{
+    class PolicyProbe : public QRunnable
+    {
+    public:
+        explicit PolicyProbe(int* policy)
+            : policy(policy)
+        {
+        }
+        void run() override { *policy = sched_getscheduler(0); }
+
+    private:
+        int* const policy;
+    };
+
+    ScreenFixture f(true, false);
+    auto* listings = f.screen->findChild<QThreadPool*>("portListings");
+    int policy = -1;
+    listings->start(new PolicyProbe(&policy));
+    listings->waitForDone();
+    QCOMPARE(policy, SCHED_IDLE);
+    QCOMPARE(sched_getscheduler(0), SCHED_OTHER);
 }
 
 void TestWinComPort::pickDuringAListing_data()
