@@ -33,13 +33,16 @@ int main(int argc, char** argv)
         console.appendPlainText(QStringLiteral("RX 02 31 1F 06 00 00 1F F0 00 1F DA"));
     });
     tick.start(100);
+    StartupMarks* marks = nullptr;
     if (costAt >= 0)
         new TickCost(&tick, &console, QString(), 10, args.value(costAt + 1).toInt(), &console);
     else
-        new StartupMarks(&tick, false, &console);
+        marks = new StartupMarks(&tick, false, &console);
 
     console.setFixedSize(size[0].toInt(), size[1].toInt());
     console.setWindowTitle("console");
+    if (marks)
+        marks->watchFirstFrame();
     console.show();
     return app.exec();
 }

@@ -39,12 +39,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vimbro_harness: chain timer or console not found\n");
         return 1;
     }
+    StartupMarks* marks = nullptr;
     if (costAt >= 0) {
         const int settle = settleAt >= 0 ? args.value(settleAt + 1).toInt() : 10;
         new TickCost(tick, console, QStringLiteral("VimbroGui: DC is connected"), settle,
             args.value(costAt + 1).toInt(), &window);
     } else {
-        new StartupMarks(tick, startup, &window);
+        marks = new StartupMarks(tick, startup, &window);
     }
 
     const int traceAt = args.indexOf("--trace-ticks");
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
     window.setMinimumSize(800, 480);
     window.setMaximumSize(800, 480);
     window.setWindowTitle("Vimbro_V4.2 run tarnel master lib");
+    if (marks)
+        marks->watchFirstFrame();
     window.show();
     if (consoleSize) {
         // Laid out by show: the size the screen gives its console.

@@ -53,8 +53,10 @@ int main(int argc, char** argv)
     if (!noDisplay.isEmpty())
         myMainWin.serviceNotifier()->setNote("no display: " + noDisplay);
     startMark("window_built");
-    if (noDisplay.isEmpty() && VIMBRO_SHOW_WINDOW)
+    if (noDisplay.isEmpty() && VIMBRO_SHOW_WINDOW) {
+        marks->watchFirstFrame();
         myMainWin.show();
+    }
 
     stopSignals_quitInOrder(&stopSignals, myMainWin.serviceNotifier());
 
