@@ -1,10 +1,11 @@
 // The reference for the console's cost: the least a Qt Widgets program does
 // for the display work of the connected screen, one plain QPlainTextEdit of
-// the screen console's size (vimbro_harness --console-size tells it), with
-// the default font, kept to 100 lines, that receives the same two traffic
-// lines every 100 ms.
+// the screen console's size (vimbro_harness --console-size tells it), in the
+// screen's style and font, kept to 100 lines, that receives the same two
+// traffic lines every 100 ms.
 //   console_window --size WxH                  runs until ended, marks when shown
 //   console_window --size WxH --tick-cost N    reports the cost of N ticks and quits
+#include "screen_look.h"
 #include "startup_marks.h"
 #include "tick_cost.h"
 
@@ -16,6 +17,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    screenLook_apply();
     const QStringList args = app.arguments();
     const int costAt = args.indexOf("--tick-cost");
     const QStringList size = args.value(args.indexOf("--size") + 1).split('x');
@@ -33,13 +35,16 @@ int main(int argc, char** argv)
         console.appendPlainText(QStringLiteral("RX 02 31 1F 06 00 00 1F F0 00 1F DA"));
     });
     tick.start(100);
+    StartupMarks* marks = nullptr;
     if (costAt >= 0)
         new TickCost(&tick, &console, QString(), 10, args.value(costAt + 1).toInt(), &console);
     else
-        new StartupMarks(&tick, false, &console);
+        marks = new StartupMarks(&tick, false, &console);
 
     console.setFixedSize(size[0].toInt(), size[1].toInt());
     console.setWindowTitle("console");
+    if (marks)
+        marks->watchFirstFrame();
     console.show();
     return app.exec();
 }

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
 
     window.setFixedSize(800, 480);
     window.setWindowTitle("minimal");
+    marks.watchFirstFrame();
     window.show();
     return app.exec();
 }

@@ -6,10 +6,10 @@
 
 StartupMarks::StartupMarks(QTimer* tick, bool quitWhenDone, QObject* parent)
     : QObject(parent)
+    , marks(new FirstFrameAndTick(tick, this))
     , quitWhenDone(quitWhenDone)
 {
     // The program's own detection, timed on the launcher's clock.
-    auto* marks = new FirstFrameAndTick(tick, this);
     connect(marks, &FirstFrameAndTick::firstFrame, this, [this] {
         shownMs = benchMsSinceStart();
         benchMark("shown_ms", shownMs);
@@ -20,6 +20,11 @@ StartupMarks::StartupMarks(QTimer* tick, bool quitWhenDone, QObject* parent)
         benchMark("first_tick_ms", firstTickMs);
         finishIfDone();
     });
+}
+
+void StartupMarks::watchFirstFrame()
+{
+    marks->watchFirstFrame();
 }
 
 void StartupMarks::finishIfDone()

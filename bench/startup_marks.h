@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class FirstFrameAndTick;
 class QTimer;
 
 class StartupMarks : public QObject
@@ -15,9 +16,13 @@ class StartupMarks : public QObject
 public:
     StartupMarks(QTimer* tick, bool quitWhenDone, QObject* parent = nullptr);
 
+    // Right before the window is shown, as the runner's main does.
+    void watchFirstFrame();
+
 private:
     void finishIfDone();
 
+    FirstFrameAndTick* marks;
     double shownMs = -1;
     double firstTickMs = -1;
     bool quitWhenDone;

@@ -1,12 +1,14 @@
 // Bench harness: builds the runner's window the way the program's main does,
 // against the simulated DC, and reports start-up marks or the cost of
-// connected ticks. The runner itself is not changed.
+// connected ticks, in the program's style and font. The runner itself is
+// not changed.
 //   vimbro_harness --startup
 //   vimbro_harness --tick-cost TICKS [--settle SETTLE_TICKS]
 //   vimbro_harness --trace-ticks N    also print the moment of the first N ticks
 //   vimbro_harness --console-size     prints the shown console's size, WxH
 #include "bench_clock.h"
 #include "mainwindow.h"
+#include "screen_look.h"
 #include "startup_marks.h"
 #include "tick_cost.h"
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName("VimbroGui");
     app.setApplicationVersion("1.0.0");
+    screenLook_apply();
     const QStringList args = app.arguments();
     const int costAt = args.indexOf("--tick-cost");
     const int settleAt = args.indexOf("--settle");
@@ -39,12 +42,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vimbro_harness: chain timer or console not found\n");
         return 1;
     }
+    StartupMarks* marks = nullptr;
     if (costAt >= 0) {
         const int settle = settleAt >= 0 ? args.value(settleAt + 1).toInt() : 10;
         new TickCost(tick, console, QStringLiteral("VimbroGui: DC is connected"), settle,
             args.value(costAt + 1).toInt(), &window);
     } else {
-        new StartupMarks(tick, startup, &window);
+        marks = new StartupMarks(tick, startup, &window);
     }
 
     const int traceAt = args.indexOf("--trace-ticks");
@@ -60,6 +64,8 @@ int main(int argc, char** argv)
     window.setMinimumSize(800, 480);
     window.setMaximumSize(800, 480);
     window.setWindowTitle("Vimbro_V4.2 run tarnel master lib");
+    if (marks)
+        marks->watchFirstFrame();
     window.show();
     if (consoleSize) {
         // Laid out by show: the size the screen gives its console.

@@ -1,13 +1,13 @@
 #include "command_line.h"
 #include "display.h"
 #include "mainwindow.h"
+#include "screen_look.h"
 #include "service_notifier.h"
 #include "start_marks.h"
 #include "stop_signals.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QFont>
 #include <csignal>
 #include <cstdio>
 
@@ -35,13 +35,7 @@ int main(int argc, char** argv)
         VIMBRO_PACKAGE_VERSION);
     if (!noDisplay.isEmpty())
         qDebug().noquote() << "VimbroGui: no display:" << noDisplay + ", running without the window";
-    // The board's linuxfb has no desktop theme and sizes point fonts from the
-    // panel's reported size: fix the style and the font in pixels, so the
-    // screen looks the same on every display.
-    QApplication::setStyle("Fusion");
-    QFont font = QApplication::font();
-    font.setPixelSize(13);
-    QApplication::setFont(font);
+    screenLook_apply();
 
     MainWindow myMainWin(nullptr, VIMBRO_PLUGIN_PATH);
     auto* marks = new FirstFrameAndTick(myMainWin.chainTimer(), &myMainWin);
@@ -53,8 +47,10 @@ int main(int argc, char** argv)
     if (!noDisplay.isEmpty())
         myMainWin.serviceNotifier()->setNote("no display: " + noDisplay);
     startMark("window_built");
-    if (noDisplay.isEmpty() && VIMBRO_SHOW_WINDOW)
+    if (noDisplay.isEmpty() && VIMBRO_SHOW_WINDOW) {
+        marks->watchFirstFrame();
         myMainWin.show();
+    }
 
     stopSignals_quitInOrder(&stopSignals, myMainWin.serviceNotifier());
 

@@ -58,6 +58,10 @@ FirstFrameAndTick::FirstFrameAndTick(QTimer* tick, QObject* parent)
 {
     // Connected after the program's own slot, so a tick counts once its work is done.
     connect(tick, &QTimer::timeout, this, &FirstFrameAndTick::onTick);
+}
+
+void FirstFrameAndTick::watchFirstFrame()
+{
     QCoreApplication::instance()->installEventFilter(this);
 }
 

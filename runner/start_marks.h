@@ -21,6 +21,11 @@ class FirstFrameAndTick : public QObject
 public:
     FirstFrameAndTick(QTimer* tick, QObject* parent = nullptr);
 
+    // Call right before a window is shown. Only then does an application-wide
+    // filter look at events, until the first exposed window: a program that
+    // never shows one keeps no filter.
+    void watchFirstFrame();
+
 signals:
     void firstFrame();
     void firstTick();

@@ -19,6 +19,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 using namespace LinkLog;
 
@@ -29,6 +30,7 @@ class TestE2eBringup : public QObject
 private slots:
     void init();
     void connectsFromFreshFolder();
+    void startMarksInOrder_data();
     void startMarksInOrder();
     void retriesForEver_data();
     void retriesForEver();
@@ -70,31 +72,44 @@ void TestE2eBringup::connectsFromFreshFolder()
     QVERIFY(!QFile::exists(tempDir->filePath("comport.csv")));
 }
 
+void TestE2eBringup::startMarksInOrder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("lastMarks");
+
+    QTest::newRow("VimbroGUI") << VIMBROGUI_SIMDC << QStringList({ "first_frame", "first_tick" });
+    // No window is shown, so there is no first frame.
+    QTest::newRow("dVimbro") << DVIMBRO_SIMDC << QStringList({ "first_tick" });
+}
+
 void TestE2eBringup::startMarksInOrder()
 {
-    RunningProgram gui(VIMBROGUI_SIMDC, workDir);
+    QFETCH(QString, program);
+    QFETCH(QStringList, lastMarks);
+
+    RunningProgram runner(program, workDir);
     const QRegularExpression mark("^VimbroGui: start mark (\\w+) (\\d+)$");
-    const auto logged = [&gui](const char* name) {
-        return !gui.lines().filter(QRegularExpression(QStringLiteral("start mark %1 ").arg(name))).isEmpty();
+    const auto logged = [&runner](const QString& name) {
+        return !runner.lines().filter(QRegularExpression(QStringLiteral("start mark %1 ").arg(name))).isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(logged("first_frame") && logged("first_tick"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(lastMarks.begin(), lastMarks.end(), logged), 30000);
     // The first frame and the first tick come in either order; each mark once.
     QStringList names;
     qlonglong previous = -1;
-    for (const QString& line : gui.lines()) {
+    for (const QString& line : runner.lines()) {
         const QRegularExpressionMatch match = mark.match(line);
         if (!match.hasMatch())
             continue;
         names << match.captured(1);
         const qlonglong ms = match.captured(2).toLongLong();
-        QVERIFY2(ms >= previous, qPrintable(gui.logText()));
+        QVERIFY2(ms >= previous, qPrintable(runner.logText()));
         previous = ms;
     }
     const QStringList inOrder = { "exec", "application_made", "plugin_loaded", "window_built" };
     QCOMPARE(names.mid(0, 4), inOrder);
     QStringList last = names.mid(4);
     last.sort();
-    QCOMPARE(last, QStringList({ "first_frame", "first_tick" }));
+    QCOMPARE(last, lastMarks);
 }
 
 void TestE2eBringup::retriesForEver_data()
