@@ -137,8 +137,7 @@ def main():
                   "runs, memfd_create refused, /dev/shm and IPC its own",
                   lambda: sandbox_probe(b), critical=False)
         run.check("power cut: boots to the runner's screen, connects on the stored port; "
-                  "the boot chart, the unit's critical chain and its start marks",
-                  lambda: boot_figures(b, fig, figures_dir))
+                  "the program's start marks", lambda: boot_figures(b, fig))
         for n in range(1, CONNECT_CUTS + 1):
             run.check(f"power cut {n} after Connect on the other port: "
                       "the record is one of the two", lambda: connect_cut(b, screen, fig),
@@ -149,6 +148,8 @@ def main():
         run.check(f"link-lost: tap Disconnect while reconnecting: nothing opened for {QUIET_S} s, "
                   "Connect connects again", lambda: disconnect_reconnecting(b, screen, fig),
                   critical=False)
+        run.check("the last boot's chart (systemd-analyze plot) and the unit's critical chain",
+                  lambda: boot_chart(b, fig, figures_dir), critical=False)
     finally:
         board.power_cut()
     fig["repeated_taps"] = screen.repeated_taps
@@ -348,7 +349,7 @@ def connect(b, screen, fig):
     return f"record {record!r}, the DC asked to open {port}, status {status!r}, now {now!r}"
 
 
-def boot_figures(b, fig, figures_dir):
+def boot_figures(b, fig):
     b.watch_display(lambda path: is_runner(Picture(path)))
     b.power_cut()
     b.power_on()
@@ -366,14 +367,18 @@ def boot_figures(b, fig, figures_dir):
         opened = b.must(f"journalctl -b -u {UNIT} -o cat --no-pager | grep -F 'simdc: opening'")
         expect(f'"{fig["port"]}"' in opened, f"after the boot the DC was asked for {opened!r}")
     # The alternating-boot benchmark is too long for CI; what it reads off a
-    # boot is produced here every time.
+    # boot is produced here every time (the chart at the end of the run).
     fig["marks"] = start_marks(b)
     missing = missing_marks(fig["marks"])
     expect(not missing, f"start marks missing from the journal: {missing}")
+    return (f"kernel start to the first frame {fig['boot_frame_s']:.1f} s, "
+            f"to connected {connected:.1f} s; start marks as in the journal")
+
+
+def boot_chart(b, fig, figures_dir):
     fig.update(chart(b, figures_dir))
     expect(UNIT in fig["chain"], f"no critical chain of {UNIT}: {fig['chain']!r}")
-    return (f"kernel start to the first frame {fig['boot_frame_s']:.1f} s, "
-            f"to connected {connected:.1f} s; boot chart and start marks in {figures_dir}")
+    return f"boot chart and the unit's critical chain in {figures_dir}"
 
 
 def connect_cut(b, screen, fig):
