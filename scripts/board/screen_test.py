@@ -85,7 +85,6 @@ class Screen:
         self.board = board
         self.dumps = tempfile.mkdtemp(dir=work, prefix="dumps-")
         self.n = 0
-        self.repeated_taps = 0
 
     def picture(self):
         self.n += 1
@@ -152,7 +151,6 @@ def main():
                   lambda: boot_chart(b, fig, figures_dir), critical=False)
     finally:
         board.power_cut()
-    fig["repeated_taps"] = screen.repeated_taps
     write_figures(fig, figures_dir)
     return 1 if run.failed else 0
 
@@ -295,20 +293,10 @@ def automatic_reading(b, screen, fig):
 def pick_port(screen, index, current=2):
     """Opens the selector, which shows entry current, and taps entry index."""
     shown = screen.picture()
-
-    def opened(p):
-        # Open, the list's current entry lies highlighted over the selector.
-        return p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT)
     screen.tap("selector")
-    try:
-        screen.wait("the selector's list open", opened)
-    except BoardError:
-        # Seen on the emulated board: the first tap after a boot that started
-        # the unit went unanswered while later ones worked. An engineer taps
-        # again; the figures count it.
-        screen.repeated_taps += 1
-        screen.tap("selector")
-        screen.wait("the selector's list open after a second tap", opened)
+    # Open, the list's current entry lies highlighted over the selector.
+    screen.wait("the selector's list open",
+                lambda p: p.region(SELECTOR_TEXT) != shown.region(SELECTOR_TEXT))
     x, y = TAP["selector"]
     screen.board.tap(x, y + PORT_ENTRY_STEP * (index - current))
 
@@ -580,8 +568,7 @@ def write_figures(fig, figures_dir):
              "quiet_reconnecting_s", "{:.1f} s"),
             ('then Connect to "DC connected"', "connect_reconnecting_s", "{:.1f} s"),
             ("power cuts after tapped Connects: record found (new: the last Connect's, old: "
-             "the one before)", "connect_cuts", "{}"),
-            ("taps on the selector that went unanswered and were repeated", "repeated_taps", "{}")]
+             "the one before)", "connect_cuts", "{}")]
     if "connect_cuts" in fig:
         cuts = fig["connect_cuts"]
         fig["connect_cuts"] = (f"{len(cuts)} cuts: {cuts.count('new')} new, {cuts.count('old')} "
