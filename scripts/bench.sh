@@ -18,6 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 . scripts/lib/xvfb.sh
+. scripts/lib/chain_tick.sh
 
 soak_minutes=2
 parts="main tick-cost tick-gaps saves"
@@ -42,8 +43,7 @@ runs=5
 cpu_pairs=3
 hold_ms=20000
 # The chain's tick as the programs have it.
-tick_ms=$(sed -n 's/^constexpr int chainTickMs = \([0-9]\+\);.*/\1/p' runner/link_timing.h)
-[ -n "$tick_ms" ] || { echo "no chainTickMs in runner/link_timing.h" >&2; exit 1; }
+tick_ms=$(chain_tick_ms)
 hold_ticks=$((hold_ms / tick_ms))
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIMBRO_USE_SIMULATED_DC=ON \
     -DVIMBRO_BUILD_TESTS=OFF >/dev/null

@@ -10,13 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
+. scripts/lib/chain_tick.sh
 
 install_missing_packages --refuse-removals cmake pkg-config qtbase5-dev-tools \
     g++-arm-linux-gnueabihf qtbase5-dev:armhf libqt5serialport5-dev:armhf \
     libsystemd-dev:armhf qemu-system-arm e2fsprogs python3
 
-tick_ms=$(sed -n 's/^constexpr int chainTickMs = \([0-9]\+\);.*/\1/p' runner/link_timing.h)
-[ -n "$tick_ms" ] || { echo "no chainTickMs in runner/link_timing.h" >&2; exit 1; }
+tick_ms=$(chain_tick_ms)
 
 # The plug-in is copied to /root on the card, beside the bench.
 build=build-armhf-bench

@@ -36,9 +36,9 @@ def utf8(text):
     return text.encode("latin-1").decode("utf-8")
 
 
-def wait_boot_done(b):
+def wait_boot_done(b, bound_s=BOOT_BOUND_S):
     # One command that waits, not a poll: the board has one core to boot with.
-    b.must("systemctl is-system-running --wait || true", timeout=BOOT_BOUND_S)
+    b.must("systemctl is-system-running --wait || true", timeout=bound_s)
 
 
 def chart(b, figures_dir):

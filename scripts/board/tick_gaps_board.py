@@ -16,6 +16,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 from board import Board  # noqa: E402
+from boot_record import wait_boot_done  # noqa: E402
 from bench_stats import tick_gaps  # noqa: E402
 from system_test import prepare_card  # noqa: E402
 
@@ -51,7 +52,7 @@ def main():
         print(f"booted to the shell in {prompt_s:.0f} s", flush=True)
         # The boot's tail (udev, the idle-class scrub) shares the one core:
         # measured once it is over and the load has settled.
-        board.must("systemctl is-system-running --wait || true", timeout=600)
+        wait_boot_done(board, 600)
         board.must(f"sleep {SETTLE_S}", timeout=SETTLE_S + 60)
         board.must(f"chmod +x /root/tick_gaps && mkdir -p {RUN} && cd {RUN}")
         ports = board.must("ls /dev/ttymxc* | xargs -n1 basename | xargs").strip()
