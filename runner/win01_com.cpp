@@ -7,6 +7,7 @@
 #include "interfaces.h"
 #include "link_timing.h"
 #include "port_choice_store.h"
+#include "start_marks.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -205,10 +206,15 @@ void T_winComPort::showPortListing(const QList<QSerialPortInfo>& ports)
 void T_winComPort::showRefreshedListing(const QList<QSerialPortInfo>& ports, bool another)
 {
     showPortListing(ports);
-    // A stored port opened before the first listing came is the one shown.
-    if (!listedOnce && storedIndexBeforeListing >= 0)
-        CB_portSel->setCurrentIndex(storedIndexBeforeListing);
-    listedOnce = true;
+    if (!listedOnce) {
+        // A stored port opened before the first listing came is the one shown.
+        if (storedIndexBeforeListing >= 0)
+            CB_portSel->setCurrentIndex(storedIndexBeforeListing);
+        // Until now the selector was empty: on a busy boot the idle-class
+        // listing can come long after the first frame.
+        startMark("ports_listed");
+        listedOnce = true;
+    }
     if (pickDuringListing.isEmpty())
         return;
     const int kept = CB_portSel->findText(pickDuringListing);

@@ -39,6 +39,10 @@ IMAGE_AUTOLOGIN = os.path.join(os.path.dirname(__file__), "rootfs/etc/systemd/sy
 AUTOLOGIN = "/etc/systemd/system/serial-getty@ttyAMA0.service.d"
 # How long a picture may take to change after a tap, on the slow emulated core.
 TAP_BOUND_S = 20
+# The port listing runs in the idle class: on a busy boot it waits until the
+# boot leaves the core free.
+LISTED_BOUND_S = 120
+LISTED = "VimbroGui: start mark ports_listed"
 # Power cuts while Connect is tapped: each is one more boot.
 CONNECT_CUTS = 3
 # After a hold (Disconnect or "Automatic reading" off) nothing may be opened
@@ -171,6 +175,7 @@ def picture_on_board(b, screen, reference, figures_dir, fig):
            f"the unit is not as shipped: {env}")
     b.must(f"systemctl enable --now {UNIT}", timeout=180)
     pid, took = connected_after_start(b, UNIT)
+    ports_listed(b)
     # As the Xvfb picture: a little after the link came up.
     time.sleep(1)
     picture = screen.picture()
@@ -290,6 +295,14 @@ def automatic_reading(b, screen, fig):
             "going on after the second tap")
 
 
+def ports_listed(b):
+    """Waits for the running program's first port listing: until it comes the
+    selector is empty, and the listing replaces it, an open list included.
+    Returns the seconds from the program's start."""
+    _, started = b.main_start(UNIT)
+    return b.wait_journal(UNIT, LISTED, started, LISTED_BOUND_S) - started
+
+
 def pick_port(screen, index, current=2):
     """Opens the selector, which shows entry current, and taps entry index."""
     shown = screen.picture()
@@ -375,7 +388,8 @@ def connect_cut(b, screen, fig):
     byte for byte one of the two, and nothing else left in its folder."""
     expect("records" in fig, "Connect was never seen to store a record")
     records = fig["records"]
-    connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    _, took = connected_after_start(b, UNIT, bound=BOOT_CONNECT_BOUND_S)
+    listed = ports_listed(b)
     # The start opened the stored port, checked Connect and selected the port.
     current = int(b.must(f"cat {RECORD_FILE}").split(",")[4])
     saves = random.randint(1, 3)
@@ -406,7 +420,8 @@ def connect_cut(b, screen, fig):
     expect(files == ["comport.csv", "work"], f"/var/lib/vimbro holds {files}")
     kept = "the last Connect's" if record.endswith(f",{current},") else "the one before"
     fig.setdefault("connect_cuts", []).append("new" if kept == "the last Connect's" else "old")
-    return f"{saves} saves, cut {delay:.2f} s after the last, record {kept}: {record!r}"
+    return (f"ports listed {listed:.1f} s and connected {took:.1f} s after the start; "
+            f"{saves} saves, cut {delay:.2f} s after the last, record {kept}: {record!r}")
 
 
 def pointer_shown(picture):

@@ -77,9 +77,9 @@ void TestE2eBringup::startMarksInOrder_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("lastMarks");
 
-    QTest::newRow("VimbroGUI") << VIMBROGUI_SIMDC << QStringList({ "first_frame", "first_tick" });
+    QTest::newRow("VimbroGUI") << VIMBROGUI_SIMDC << QStringList({ "first_frame", "first_tick", "ports_listed" });
     // No window is shown, so there is no first frame.
-    QTest::newRow("dVimbro") << DVIMBRO_SIMDC << QStringList({ "first_tick" });
+    QTest::newRow("dVimbro") << DVIMBRO_SIMDC << QStringList({ "first_tick", "ports_listed" });
 }
 
 void TestE2eBringup::startMarksInOrder()
@@ -93,7 +93,8 @@ void TestE2eBringup::startMarksInOrder()
         return !runner.lines().filter(QRegularExpression(QStringLiteral("start mark %1 ").arg(name))).isEmpty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(lastMarks.begin(), lastMarks.end(), logged), 30000);
-    // The first frame and the first tick come in either order; each mark once.
+    // The first frame, the first tick and the first port listing come in any
+    // order; each mark once.
     QStringList names;
     qlonglong previous = -1;
     for (const QString& line : runner.lines()) {
