@@ -11,8 +11,9 @@ import re
 UNIT = "vimbro-gui.service"
 BOOT_BOUND_S = 400
 MARK = re.compile(r"^\[\s*([\d.]+)\] .*VimbroGui: start mark (\w+) (\d+)$", re.M)
-# In the order the program logs them.
-MARKS = ("exec", "application_made", "plugin_loaded", "window_built", "first_frame", "first_tick")
+# The first four in this order; the last three in any.
+MARKS = ("exec", "application_made", "plugin_loaded", "window_built", "first_frame", "first_tick",
+         "ports_listed")
 
 
 def start_marks(b):

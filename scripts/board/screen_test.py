@@ -362,6 +362,7 @@ def boot_figures(b, fig):
     shown = b.wait_for("the runner's first frame", lambda: b.shown_at, 60)
     fig["boot_frame_s"] = shown - offset
     fig["boot_connected_s"] = connected
+    ports_listed(b)
     if "port" in fig:
         # By unit, not by process: on a loaded host the watchdog may have
         # restarted the program during the slow boot.
