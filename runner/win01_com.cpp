@@ -9,8 +9,10 @@
 #include "port_choice_store.h"
 #include "start_marks.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDebug>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -195,6 +197,8 @@ void T_winComPort::showPortListing(const QList<QSerialPortInfo>& ports)
     CB_portSel->setFont(font);
     CB_portSel->setCurrentIndex(2);
     myTabComLayout->addWidget(CB_portSel, 4, 0);
+    // The list's popup, to know when it closes (listingCame).
+    CB_portSel->view()->window()->installEventFilter(this);
     // Only the engineer's own picks (activated), not the listing's.
     connect(CB_portSel, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         pickLost = false;
@@ -304,15 +308,41 @@ void T_winComPort::callRefresh()
         // the GUI thread waits. Set per listing: the pool may start a new thread.
         QThread::currentThread()->setPriority(QThread::IdlePriority);
         const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-        QMetaObject::invokeMethod(this, [this, ports] {
-            listingRunning = false;
-            const bool again = listingAgain;
-            listingAgain = false;
-            showRefreshedListing(ports, again);
-            if (again)
-                callRefresh();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, ports] { listingCame(ports); },
+            Qt::QueuedConnection);
     }));
+}
+
+void T_winComPort::listingCame(const QList<QSerialPortInfo>& ports)
+{
+    // A new selector would close the list under the engineer's finger, and
+    // the tap meant for an entry would land on what lies beneath it. Until
+    // the list closes the listing counts as running, so a pick made in it is
+    // a pick during the listing.
+    if (CB_portSel->view()->isVisible()) {
+        heldListing = ports;
+        listingHeld = true;
+        return;
+    }
+    listingRunning = false;
+    const bool again = listingAgain;
+    listingAgain = false;
+    showRefreshedListing(ports, again);
+    if (again)
+        callRefresh();
+}
+
+bool T_winComPort::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && listingHeld && watched == CB_portSel->view()->window()) {
+        listingHeld = false;
+        // Queued: the list closes before it reports the entry picked, and
+        // the selector must outlive that.
+        QMetaObject::invokeMethod(this, [this, ports = heldListing] { listingCame(ports); },
+            Qt::QueuedConnection);
+        heldListing.clear();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void T_winComPort::newBaud()

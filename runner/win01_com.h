@@ -7,6 +7,7 @@
 #include "dc_link.h"
 
 #include <QList>
+#include <QSerialPortInfo>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
@@ -17,7 +18,6 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QSerialPortInfo;
 class QThreadPool;
 class QTimer;
 class hwinf;
@@ -62,6 +62,10 @@ public slots:
 private:
     void updateGui();
 
+    // A listing that has come back is shown, unless the selector's list is
+    // open: then it waits until the list closes.
+    void listingCame(const QList<QSerialPortInfo>& ports);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Shows the ports present now, replacing an earlier listing.
     void showPortListing(const QList<QSerialPortInfo>& ports);
     // Shows a Refresh listing that has come back: a port the engineer picked
@@ -98,6 +102,9 @@ private:
     QThreadPool* portListings = nullptr;
     bool listingRunning = false;
     bool listingAgain = false;
+    // A listing that came while the selector's list was open.
+    QList<QSerialPortInfo> heldListing;
+    bool listingHeld = false;
     // The port the engineer picked while a listing ran, until the listings
     // asked for have come back.
     QString pickDuringListing;

@@ -4,6 +4,7 @@
 #include "log_capture.h"
 #include "screen_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -262,13 +263,18 @@ void TestWinComPort::pickDuringAListing_data()
     QTest::addColumn<bool>("duringListing"); // or before the Refresh click
     QTest::addColumn<bool>("stillListed");
     QTest::addColumn<int>("refreshes"); // the second during the first listing
+    QTest::addColumn<bool>("inOpenList"); // picked in the list, open when the listing came
 
-    QTest::newRow("picked during the listing, still listed: kept") << true << true << 1;
+    QTest::newRow("picked during the listing, still listed: kept") << true << true << 1 << false;
     QTest::newRow("picked during a listing, another asked for: kept through both")
-        << true << true << 2;
+        << true << true << 2 << false;
     QTest::newRow("picked during the listing, gone: the listing's entry, no pick")
-        << true << false << 1;
-    QTest::newRow("picked before the refresh: the listing's entry") << false << false << 1;
+        << true << false << 1 << false;
+    QTest::newRow("picked before the refresh: the listing's entry") << false << false << 1 << false;
+    QTest::newRow("list open when the listing came: it waits, the pick in it kept")
+        << true << true << 1 << true;
+    QTest::newRow("list open when the listing came, pick gone: the listing's entry, no pick")
+        << true << false << 1 << true;
 }
 
 // The listing comes back from its thread by a posted event: a pick made
@@ -278,6 +284,7 @@ void TestWinComPort::pickDuringAListing()
     QFETCH(bool, duringListing);
     QFETCH(bool, stillListed);
     QFETCH(int, refreshes);
+    QFETCH(bool, inOpenList);
 
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     if (stillListed && ports.isEmpty())
@@ -294,13 +301,26 @@ void TestWinComPort::pickDuringAListing()
     if (!duringListing)
         pick();
     f.cell<QPushButton>(2, 0)->click();
-    if (duringListing)
+    auto* listings = f.screen->findChild<QThreadPool*>("portListings");
+    if (inOpenList) {
+        f.screen->show();
+        const QPointer<QComboBox> selector = f.cell<QComboBox>(4, 0);
+        selector->showPopup();
+        listings->waitForDone();
+        QCoreApplication::processEvents();
+        // The listing has come and waits: the selector and its open list stay.
+        QCOMPARE(f.cell<QComboBox>(4, 0), selector.data());
+        QVERIFY(selector->view()->isVisible());
+        QTest::keyClick(selector->view(), Qt::Key_Down);
+        QTest::keyClick(selector->view(), Qt::Key_Return);
+        QVERIFY(!selector->view()->isVisible());
+    } else if (duringListing) {
         pick();
+    }
     QCOMPARE(f.cell<QComboBox>(4, 0)->currentText(), picked);
     if (refreshes == 2)
         f.cell<QPushButton>(2, 0)->click();
     LogCapture log;
-    auto* listings = f.screen->findChild<QThreadPool*>("portListings");
     // Each listing that comes back may start the one asked for meanwhile.
     do {
         listings->waitForDone();
